@@ -1,0 +1,4 @@
+#include "base/tool_settings.h"
+
+ToolSettings toolSettings;
+ToolSettings toolSettingsCopy;

@@ -1,0 +1,78 @@
+#!/usr/bin/env bash
+# make test: set up, build the three builds, run every test. The Windows builds run under Wine in
+# a private prefix with a private X display, both started here and stopped on the way out.
+set -uo pipefail
+
+top=$(cd "$(dirname "$0")/.." && pwd)
+cd "$top"
+build=$top/build
+jobs=$(nproc)
+
+"$top/tools/setup.sh" || exit 1
+
+configure() {   # $1 build name, further: cmake arguments
+  local name=$1; shift
+  if [ ! -f "$build/$name/build.ninja" ]; then
+    cmake -S "$top" -B "$build/$name" -G Ninja "$@" >/dev/null || return 1
+  fi
+}
+configure host || exit 1
+configure i686 -DCMAKE_TOOLCHAIN_FILE="$top/cmake/toolchain-i686.cmake" || exit 1
+configure x86_64 -DCMAKE_TOOLCHAIN_FILE="$top/cmake/toolchain-x86_64.cmake" || exit 1
+
+status=0
+for b in host i686 x86_64; do
+  echo "== build $b"
+  cmake --build "$build/$b" -j "$jobs" -- -k 0 || { echo "== build $b FAILED"; status=1; }
+done
+[ $status -eq 0 ] || exit 1
+[ "${1:-}" = "--build-only" ] && exit 0
+
+xvfb_pid=
+cleanup() {
+  [ -n "${WINEPREFIX:-}" ] && wineserver -k >/dev/null 2>&1
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+  rm -f "$build/.xvfb-display"
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM
+
+# A private X display: Xvfb picks a free number and reports it.
+rm -f "$build/.xvfb-display"
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$build/.xvfb-display" >/dev/null 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 50); do [ -s "$build/.xvfb-display" ] && break; sleep 0.1; done
+[ -s "$build/.xvfb-display" ] || { echo "Xvfb did not start"; exit 1; }
+export DISPLAY=:$(head -n 1 "$build/.xvfb-display")
+
+export WINEPREFIX=$build/wineprefix
+export WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml="
+if [ ! -f "$WINEPREFIX/system.reg" ]; then
+  echo "== preparing the Wine prefix"
+  wineboot -i >/dev/null 2>&1
+  wineserver -w
+fi
+wineserver -p >/dev/null 2>&1
+# The first 32-bit and 64-bit programs start Wine's background services; started from CTest they
+# would hold its output pipe open, so start them here once.
+for b in i686 x86_64; do
+  first=$(ls "$build/$b"/test_*.exe 2>/dev/null | head -n 1)
+  [ -n "$first" ] && wine "$first" --gtest_list_tests </dev/null >/dev/null 2>&1
+done
+
+summary=()
+for b in host i686 x86_64; do
+  echo "== test $b"
+  out=$(mktemp)
+  ctest --test-dir "$build/$b" -j "$jobs" --output-on-failure --timeout 300 2>&1 | tee "$out"
+  rc=${PIPESTATUS[0]}
+  line=$(grep -E 'tests passed|No tests were found' "$out" | tail -n 1)
+  summary+=("$b: ${line:-no summary (ctest exit $rc)}")
+  rm -f "$out"
+  [ "$rc" -eq 0 ] || status=1
+done
+
+echo "== summary"
+printf '%s\n' "${summary[@]}"
+exit $status
