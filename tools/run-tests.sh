@@ -6,7 +6,7 @@ set -uo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top"
 build=$top/build
-jobs=$(nproc)
+jobs=${BVIEW_JOBS:-$(nproc)}
 
 "$top/tools/setup.sh" || exit 1
 
