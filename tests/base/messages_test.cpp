@@ -243,14 +243,18 @@ TEST(CodePage, AnsiAndOemBytes) {
   for (const Case &c : cases) {
     SCOPED_TRACE(int(c.ansi));
     EXPECT_EQ(ansiToDosChar(c.ansi), c.oem);
-    if (c.oem >= 128) EXPECT_EQ(dosToAnsiChar(c.oem), c.ansi);
+    if (c.oem >= 128) {
+      EXPECT_EQ(dosToAnsiChar(c.oem), c.ansi);
+    }
   }
   EXPECT_EQ(ansiToDosChar(149), 149);  // no counterpart
   EXPECT_EQ(dosToAnsiChar('_'), '_');  // bytes below 128 stay
   // Every OEM byte that a conversion gives comes back as the byte it came from.
   for (int b = 128; b < 256; b++) {
     uint8_t oem = ansiToDosChar(static_cast<uint8_t>(b));
-    if (oem >= 128 && b != 149) EXPECT_EQ(dosToAnsiChar(oem), b) << b;
+    if (oem >= 128 && b != 149) {
+      EXPECT_EQ(dosToAnsiChar(oem), b) << b;
+    }
   }
 }
 
