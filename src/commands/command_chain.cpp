@@ -1,0 +1,3 @@
+#include "commands/command_chain.h"
+
+CommandChain commandChain;
