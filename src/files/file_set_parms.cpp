@@ -208,6 +208,8 @@ int processFlatDirParms(const char *firstToken, const char *text, int flags) {
 int processDirParms(const char *commandName, int argc, const char *const *argv, int start,
                     int flags, int *nextIndex, uint8_t *addedOut) {
   if (!commandName) commandName = "";
+  // No option failed yet in this parse (a failure returns at once).
+  optionExitRequested = false;
   const bool restricted = flags & PARMS_RESTRICTED;
   int i = start;
   uint8_t seen[17] = {};
