@@ -1,5 +1,6 @@
 #include "search/char_classes.h"
 
+#include "base/text_match.h"
 #include "search/search_log.h"
 
 // clang-format off
@@ -74,6 +75,8 @@ const uint8_t accentTable1252[] = {
 CodePageClasses codePageClasses;
 uint8_t startupComplete = 0;
 LowerCaseMap lowerCaseMap;
+SeparatorChars separatorCharTable;
+WordChars wordCharTable;
 
 bool AccentGroupReader::nextGroup() {
   if (member_) {
@@ -172,4 +175,13 @@ LowerCaseMap::LowerCaseMap() {
 
 void LowerCaseMap::apply(char *text) const {
   for (unsigned char *p = reinterpret_cast<unsigned char *>(text); *p; p++) *p = map[*p];
+}
+
+void SeparatorChars::fill() {
+  for (int c = 1; c < 256; c++) flags[c] = isAlnumAccent(static_cast<uint8_t>(c)) ? 0 : 1;
+}
+
+void WordChars::fill() {
+  for (int c = 1; c < 256; c++)
+    flags[c] = (isAlnumAccent(static_cast<uint8_t>(c)) || c == '_') ? 1 : 0;
 }

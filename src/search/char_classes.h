@@ -73,3 +73,22 @@ class LowerCaseMap {
 };
 
 extern LowerCaseMap lowerCaseMap;
+
+// Flag tables of word bounds, filled once at start-up after the accent threshold is set. '_'
+// belongs to a word and also separates words: the word table finds where a word ends, the
+// separator table where the next one begins.
+class SeparatorChars {
+ public:
+  void fill();
+  uint8_t flags[kCharTableSize] = {};
+};
+
+class WordChars {
+ public:
+  void fill();
+  bool has(unsigned char c) const { return flags[c] != 0; }
+  uint8_t flags[kCharTableSize] = {};
+};
+
+extern SeparatorChars separatorCharTable;
+extern WordChars wordCharTable;

@@ -2,6 +2,7 @@
 
 #include "log_capture.h"
 #include "search/char_classes.h"
+#include "base/text_match.h"
 #include "search/fold_map.h"
 
 namespace {
@@ -142,6 +143,26 @@ TEST(LowerCaseMap, CapitalsAndGermanUmlautsOnly) {
   lowerCaseMap.apply(&text[0]);
   EXPECT_EQ(text, bytes({'a', 'z', 0xE4, 0xF6, 0xFC, 0xC9, 0xC0, 'a', '1'}));
   EXPECT_EQ(lowerCaseMap.map[0], 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(WordTables, FollowTheAccentThreshold) {
+  uint8_t saved = accentThreshold;
+  accentThreshold = 192;
+  separatorCharTable.fill();
+  wordCharTable.fill();
+  accentThreshold = saved;
+  struct { int byte; int separator, word; } cases[] = {
+      {'a', 0, 1}, {'Z', 0, 1}, {'7', 0, 1}, {'_', 1, 1}, {' ', 1, 0}, {'.', 1, 0},
+      {0xC0, 1, 0}, {0xC1, 0, 1}, {0xFE, 0, 1}, {0xFF, 1, 0}, {0x80, 1, 0}, {0, 0, 0},
+  };
+  for (auto &c : cases) {
+    EXPECT_EQ(separatorCharTable.flags[c.byte], c.separator) << c.byte;
+    EXPECT_EQ(wordCharTable.flags[c.byte], c.word) << c.byte;
+  }
 }
 
 }  // namespace
