@@ -3,7 +3,11 @@
 
 // The command-chaining record of the file commands; the chain parser of the file-set parameters
 // sets its collect and conversion flags, resetFileSet clears the input flag.
-struct CommandChain {
+class CommandChain {
+ public:
+  // Frees the chain's lists and pipes (library shutdown).
+  void release();
+
   uint8_t collectFiles = 0;
   // The collected file names are the input of the next walk.
   uint8_t haveInFiles = 0;
@@ -11,5 +15,4 @@ struct CommandChain {
   uint8_t textToFiles = 0;
   uint8_t filesToText = 0;
 };
-
 extern CommandChain commandChain;
