@@ -5,6 +5,8 @@
 #include <cstring>
 #include <new>
 
+#include "base/text_match.h"
+
 namespace {
 
 constexpr int kFormatMax = 4096;
@@ -85,14 +87,29 @@ char *appendFormatted(char *buffer, int size, const char *format, ...) {
   return buffer;
 }
 
-const char *findLast(const char *text, const char *pattern) {
+namespace {
+
+const char *findLastWith(const char *text, const char *pattern, bool ignoreCase) {
   if (!text || !pattern) return nullptr;
   size_t textLen = strlen(text), patternLen = strlen(pattern);
   if (patternLen > textLen) return nullptr;
   for (size_t i = textLen - patternLen + 1; i-- > 0;) {
-    if (memcmp(text + i, pattern, patternLen) == 0) return text + i;
+    bool equal = ignoreCase
+                     ? compareLeadingNoCase(text + i, pattern, static_cast<int>(patternLen)) == 0
+                     : memcmp(text + i, pattern, patternLen) == 0;
+    if (equal) return text + i;
   }
   return nullptr;
+}
+
+}  // namespace
+
+const char *findLast(const char *text, const char *pattern) {
+  return findLastWith(text, pattern, false);
+}
+
+const char *findLastNoCase(const char *text, const char *pattern) {
+  return findLastWith(text, pattern, true);
 }
 
 void padPatternText(int count, const char *text, int left, char *out, int outSize) {

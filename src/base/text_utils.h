@@ -36,6 +36,8 @@ char *appendFormatted(char *buffer, int size, const char *format, ...) ZMT_PRINT
 // The last occurrence of the pattern in the text; null when absent, when the pattern is longer or
 // when either is null.
 const char *findLast(const char *text, const char *pattern);
+// The same ignoring the case of A-Z.
+const char *findLastNoCase(const char *text, const char *pattern);
 
 // Count characters of the text for an error message (at most outSize - 1), a blank for each
 // position at or past `left`, the characters left in the text.

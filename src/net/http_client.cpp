@@ -1,0 +1,3 @@
+#include "net/http_client.h"
+
+KeyMap seenUrls;
