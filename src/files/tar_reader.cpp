@@ -294,6 +294,15 @@ void readHeader(TarState &s, const char *block, bool &broken) {
   } else if (!describing && s.mode == TAR_LIST) {
     listEntry(s, size, mtime, 0);
     if (s.stop) return;
+  } else if (!describing && !s.first && !s.content && s.wanted && strcmp(s.name, s.wanted) == 0) {
+    // A link or device asked for by name is there, without bytes: an empty result, not a miss.
+    s.dropBuffer();
+    s.buffer = static_cast<char *>(malloc(1000));
+    if (!s.buffer) {
+      tarLog(9, "out of memory (%lld): %s within %s", 0LL, s.name, s.archive);
+      s.result = 9;
+      return;
+    }
   }
   // Every entry's data follows in blocks and is skipped when nobody takes it, so the next
   // header is found where it is.

@@ -317,6 +317,15 @@ TEST(TarReader, CallbacksSteerTheRun) {
   EXPECT_TRUE(logTexts().empty());
 }
 
+TEST(TarReader, ALinkAskedForByNameIsThereWithoutBytes) {
+  std::string path = archivePath("longname.tar");
+  std::string got;
+  EXPECT_EQ(extractOne(path, "deep/link", &got), 0);
+  EXPECT_EQ(got, "");
+  EXPECT_EQ(extractOne(path, "after.txt", &got), 0);  // found behind the link as before
+  EXPECT_EQ(got, "after the long ones\n");
+}
+
 TEST(TarReader, KindsByCaseSensitiveSuffix) {
   struct Case {
     const char *name;
