@@ -12,6 +12,7 @@
 #include "base/progress.h"
 #include "base/text_utils.h"
 #include "base/tool_settings.h"
+#include "files/tar_reader.h"
 
 MessageHookFn messageHook = nullptr;
 TraceHookFn traceHook = nullptr;
@@ -235,3 +236,5 @@ void routeLogMessage(int type, const char *text) {
     default: break;
   }
 }
+
+void installLogRouter() { setTarLogCallback(routeLogMessage); }

@@ -122,9 +122,12 @@ void ProgressLine::finish(int flags) {
     printOutOem("%s\n", object);
   } else {
     if (flags & 4) copyBounded(percent, " ", sizeof percent);
-    draw();
-    printOut("\n");
-    fflush(stdout);
+    // Without a console there is no line to close: redirected output gets no progress junk.
+    if (consolePresent) {
+      draw();
+      printOut("\n");
+      fflush(stdout);
+    }
   }
   printedChars = 0;
 }

@@ -9,6 +9,7 @@
 #include "base/code_page.h"
 #include "base/messages.h"
 #include "base/tool_settings.h"
+#include "files/tar_reader.h"
 
 namespace {
 
@@ -198,6 +199,14 @@ TEST_F(MessageOutput, LogLinesOfTheTarReaderAreRouted) {
   EXPECT_EQ(captured[0].text, "n %s") << "the text is no format";
   EXPECT_EQ(captured[1].type, MSG_WARNING);
   EXPECT_EQ(captured[2].type, MSG_ERROR);
+
+  captured.clear();
+  installLogRouter();
+  tarLog(8, "object too large, skipping: %s", "a.bin");
+  setTarLogCallback(nullptr);
+  ASSERT_EQ(captured.size(), 1u);
+  EXPECT_EQ(captured[0].type, MSG_WARNING);
+  EXPECT_EQ(captured[0].text, "object too large, skipping: a.bin");
 }
 
 TEST_F(MessageOutput, ExplainWriteError) {

@@ -176,6 +176,13 @@ TEST_F(Progress, Finish) {
             "copy b.txt" + std::string(58, ' ') + " \r\n");  // the blank percent shows nothing
   EXPECT_EQ(progressLine.printedChars, 0);
 
+  consolePresent = 0;
+  progressLine.setStatus("copy", "c.txt", nullptr, 4);
+  testing::internal::CaptureStdout();
+  progressLine.finish(0);
+  progressLine.finish(2);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "c.txt\n") << "only the object's own line";
+
   testing::internal::CaptureStdout();
   progressLine.clearAndPrint("done: %d files\n", 3);
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "done: 3 files\n");
