@@ -1,6 +1,11 @@
 #pragma once
 
+#include "base/key_map.h"
+
 class Coi;
+
+// Every address the http client was redirected to or listed, for the run.
+extern KeyMap seenUrls;
 
 // The http client of one connection.
 class HttpClient {
