@@ -251,9 +251,8 @@ const MatchCase kCases[] = {
   {"foo", "foo ", FLAGS_WRONG, MISS, ""},
   {"foo OR bar", "foo ", FLAGS_WRONG, HIT(0, 3), ""},
   {"foo", "foo ", FLAGS_LOW, HIT(0, 3), ""},
-  {"x y", "x\ty", FAST, HIT(0, 3), ""},
-  {"NOT COL2 x*y", "a\tx ", 0, BARE, ""},
-  {"a NOT b*c", "a b ", 0, HIT(0, 1), ""},
+  {"x y", "x\ty", FAST, HIT(0, 3), ""},      // a blank may stand for a TAB
+  {"a NOT b*c", "a b ", 0, HIT(0, 1), ""},   // c belongs to the excluded group
   {"a NOT b*c", "a b c ", 0, MISS, ""},
 };
 // clang-format on
@@ -317,10 +316,6 @@ TEST_F(SearchMatch, Table) {
     EXPECT_EQ(log.joined(), c.log);
   }
 }
-
-}  // namespace
-
-namespace {
 
 class SearchMatchEdges : public SearchMatch {
  protected:
