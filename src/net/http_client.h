@@ -1,0 +1,11 @@
+#pragma once
+
+class Coi;
+
+// The http client of one connection.
+class HttpClient {
+ public:
+  // HEAD (or GET) exchange for the address, storing what the response tells into the Coi;
+  // 0 or 9.
+  int open(const char *url, Coi *coi, const char *purpose);
+};
