@@ -7,6 +7,7 @@
 #include "search/char_classes.h"
 #include "search/search_log.h"
 #include "search/word_search.h"
+#include "text/neighbours.h"
 
 namespace {
 
@@ -58,7 +59,7 @@ void SearchContext::prepareSearch(SearchExpression &find, SearchExpression &path
   compileSearch(find.maskText, false, find, searchMap);
   path = SearchExpression();
   if (pathMask && pathMask[0]) compileSearch(pathMask, true, path, pathMap);
-  if (verbose) {
+  if (verbose && traceMode) {
     char description[501];
     describeSearch(find, description, sizeof description);
     searchLog("[blue] using: %s", description);

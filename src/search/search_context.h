@@ -31,8 +31,8 @@ class SearchContext {
   void *statusOwner = nullptr;
 
   // Rebuilds both fold maps from the switches, compiles the find mask (find.maskText) and, when
-  // pathMask is not empty, the path mask into the cleared path expression. verbose logs the
-  // compiled find expression.
+  // pathMask is not empty, the path mask into the cleared path expression. verbose, while the
+  // trace switch is on, logs the compiled find expression.
   void prepareSearch(SearchExpression &find, SearchExpression &path, const char *pathMask,
                      bool verbose);
 

@@ -3,7 +3,7 @@
 #include <cstdarg>
 #include <cstdio>
 
-#include "base/messages.h"
+#include "text/app_log.h"
 
 SearchLogFn searchLogHook = nullptr;
 
@@ -17,5 +17,5 @@ void searchLog(const char *format, ...) {
   if (searchLogHook)
     searchLogHook(text);
   else
-    printOut("%s\n", text);
+    logMessage("%s", text);
 }

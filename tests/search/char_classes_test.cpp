@@ -5,6 +5,7 @@
 #include "base/text_match.h"
 #include "log_capture.h"
 #include "search/fold_map.h"
+#include "text/app_log.h"
 
 namespace {
 
@@ -170,6 +171,18 @@ TEST(WordTables, FollowTheAccentThreshold) {
     EXPECT_EQ(separatorCharTable.flags[c.byte], c.separator) << c.byte;
     EXPECT_EQ(wordCharTable.flags[c.byte], c.word) << c.byte;
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CodePageClasses, MessagesReachTheApplicationLog) {
+  clearMessageRing();
+  codePageClasses.init(1251);
+  EXPECT_STREQ(messageRing[0], "because codepage 1251 is not supported.");
+  EXPECT_STREQ(messageRing[1], "accent insensitive search may not work");
+  clearMessageRing();
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "search/char_classes.h"
 #include "search/search_context.h"
 #include "search/search_expression.h"
+#include "text/neighbours.h"
 
 namespace {
 
@@ -133,10 +134,15 @@ TEST_F(SearchCompile, TermsAreCutAt299Characters) {
   EXPECT_EQ(strlen(find->terms[0]), 299u);
 }
 
-TEST_F(SearchCompile, VerboseLogsTheDescriptionCutAt500) {
+TEST_F(SearchCompile, VerboseTraceLogsTheDescriptionCutAt500) {
   LogCapture log;
   snprintf(find->maskText, sizeof find->maskText, "foo OR COL2FULL bar NOT baz");
   ctx->prepareSearch(*find, *path, "", true);
+  EXPECT_EQ(log.joined(), "");
+  traceMode = 1;
+  ctx->prepareSearch(*find, *path, "", true);
+  ctx->prepareSearch(*find, *path, "", false);
+  traceMode = 0;
   EXPECT_EQ(log.joined(), "[blue] using: AND \"foo\" OR COL2FULL \"bar\" NOT \"baz\" \n");
 
   // Each term of 40 letters takes 47 characters: after ten the eleventh is cut at 500.
