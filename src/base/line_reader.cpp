@@ -47,7 +47,11 @@ int readFileLine(char *buffer, int size, FILE *stream, int *nulSeen) {
   const int maxStored = size - kLineReserve;
   // Runs again only when all bytes taken were CRs, so that 0 means the end and nothing else.
   while (stored == 0) {
-    while (r.state == 0 && r.held <= kRefillBelow) {
+    while (r.state == 0 && r.held - r.index <= kRefillBelow) {
+      // The unread bytes move to the start only here, so each byte moves at most once.
+      memmove(r.buffer, r.buffer + r.index, static_cast<size_t>(r.held - r.index));
+      r.held -= r.index;
+      r.index = 0;
       int32_t room = kLineReaderSize - r.held;
       int32_t nread = static_cast<int32_t>(freadChunked(r.buffer + r.held, 1, room, stream));
       if (toolSettings.debug) {
@@ -76,9 +80,6 @@ int readFileLine(char *buffer, int size, FILE *stream, int *nulSeen) {
 
     if (r.held < 0) return printError("int. #60\n") + kReadError;
     if (r.held > kLineReaderSize) return printError("int. #61\n") + kReadError;
-    memmove(r.buffer, r.buffer + r.index, static_cast<size_t>(r.held - r.index));
-    r.held -= r.index;
-    r.index = 0;
   }
   return stored;
 }

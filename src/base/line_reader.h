@@ -7,7 +7,7 @@ constexpr int32_t kLineReaderSize = 20530;
 // The shared buffered line reader: one stream at a time, emptied before each new one.
 struct LineReader {
   char buffer[kLineReaderSize + 1] = {};
-  int32_t held = 0;   // bytes in the buffer
+  int32_t held = 0;   // bytes in the buffer, the taken ones included
   int32_t index = 0;  // next byte to take
   int32_t state = 0;  // 0 reading, 1 end of stream seen, 2 finished
   int64_t bytesPassed = 0;

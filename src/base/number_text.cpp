@@ -26,14 +26,16 @@ int hexDigit(char c) {
 }  // namespace
 
 char *numToText64(int64_t value, int width, char *buffer, int base) {
-  char *out = buffer ? buffer : numText;
   width = clampWidth(width);
-  // The caller's buffer holds the text by contract; kNumTextSize bounds what the text can be.
+  char text[kNumTextSize];
   if (base == 10) {
-    snprintf(out, kNumTextSize, "%0*" PRId64, width, value);
+    snprintf(text, sizeof text, "%0*" PRId64, width, value);
   } else {
-    snprintf(out, kNumTextSize, "%0*" PRIX64, width, static_cast<uint64_t>(value));
+    snprintf(text, sizeof text, "%0*" PRIX64, width, static_cast<uint64_t>(value));
   }
+  // The caller's buffer is sized for the text, not for kNumTextSize: copy exactly the text.
+  char *out = buffer ? buffer : numText;
+  memcpy(out, text, strlen(text) + 1);
   return out;
 }
 

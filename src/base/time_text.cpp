@@ -170,7 +170,10 @@ int parseDateTime(const char *text, int64_t *out) {
       unsigned month = monthOf(text);
       if (month && parseDayTimeOrYear(text + 4, false, d)) {
         d.month = month;  // "Nov 6 1994", a one-digit day of a listing
-      } else if (d = DateParts{}, sscanf(text, "%4u-%2u-%2u", &d.year, &d.month, &d.day) != 3) {
+        break;
+      }
+      d = DateParts{};
+      if (sscanf(text, "%4u-%2u-%2u", &d.year, &d.month, &d.day) != 3) {
         return printError("wrong date format.7: %s\n", text) + 9;
       }
       break;

@@ -3,6 +3,8 @@
 
 #include "base/messages.h"
 
+KeyMap seenUrls;
+
 int HttpClient::open(const char *url, Coi *coi, const char *purpose) {
   (void)coi;
   (void)purpose;

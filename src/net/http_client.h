@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/key_map.h"
+
 class Coi;
 
 // The http client of one connection.
@@ -9,3 +11,6 @@ class HttpClient {
   // 0 or 9.
   int open(const char *url, Coi *coi, const char *purpose);
 };
+
+// Every address the http client was redirected to or listed, for the run.
+extern KeyMap seenUrls;

@@ -3,9 +3,12 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "base/messages.h"
 #include "text/app_log.h"
 
 SearchLogFn searchLogHook = nullptr;
+
+void logSearchMessage(const char *text) { logMessage("%s", text); }
 
 void searchLog(const char *format, ...) {
   thread_local char text[4096];
@@ -17,5 +20,5 @@ void searchLog(const char *format, ...) {
   if (searchLogHook)
     searchLogHook(text);
   else
-    logMessage("%s", text);
+    printOut("%s\n", text);
 }

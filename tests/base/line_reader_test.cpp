@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "base/chunked_io.h"
 #include "base/line_reader.h"
+#include "base/md5.h"
 #include "base/user_break.h"
 #include "util_test_support.h"
 
@@ -124,6 +126,30 @@ TEST(ChunkedIo, UserBreakStopsBeforeTheFirstChunk) {
   EXPECT_EQ(freadChunked(buf, 1, sizeof buf, f), 1000u);
   EXPECT_EQ(freadChunked(buf, 1, sizeof buf, f), 0u);
   fclose(f);
+}
+
+TEST(ChunkedIo, TransfersFeedTheDigest) {
+  std::string path = utiltest::uniqueTempPath("copy.bin");
+  std::string bytes(5000, 'w');
+  FILE *out = fopen(path.c_str(), "wb");
+  ASSERT_NE(out, nullptr);
+  ZMTMD5 written;
+  EXPECT_EQ(writeWithProgress(bytes.data(), bytes.size(), out, 10000, 0, &written), 5000u);
+  fclose(out);
+
+  FILE *in = fopen(path.c_str(), "rb");
+  ASSERT_NE(in, nullptr);
+  std::string back(8000, '\0');
+  ZMTMD5 read;
+  // Asking for more than the file holds gives what is there.
+  EXPECT_EQ(readWithProgress(&back[0], back.size(), in, 8000, 0, &read), 5000u);
+  fclose(in);
+  remove(path.c_str());
+  EXPECT_EQ(back.substr(0, 5000), bytes);
+  ZMTMD5 direct;
+  direct.update(bytes.data(), bytes.size());
+  EXPECT_EQ(memcmp(read.digest(), direct.digest(), 16), 0);
+  EXPECT_EQ(memcmp(written.digest(), direct.digest(), 16), 0);
 }
 
 }  // namespace

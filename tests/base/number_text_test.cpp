@@ -9,8 +9,9 @@
 namespace {
 
 TEST(NumberText, FormatsPaddedDecimalAndHex) {
+  char key[17];  // a number key: exactly 16 digits and the terminator
+  EXPECT_STREQ(numToHexText64(255, 16, key), "00000000000000FF");
   char buf[48];
-  EXPECT_STREQ(numToHexText64(255, 16, buf), "00000000000000FF");
   EXPECT_STREQ(numToDecText64(42, 5, nullptr), "00042");
   EXPECT_STREQ(numToDecText64(-42, 5), "-0042");
   EXPECT_STREQ(numToDecText64(123456, 1), "123456");

@@ -179,7 +179,9 @@ namespace {
 
 TEST(CodePageClasses, MessagesReachTheApplicationLog) {
   clearMessageRing();
+  searchLogHook = logSearchMessage;
   codePageClasses.init(1251);
+  searchLogHook = nullptr;
   EXPECT_STREQ(messageRing[0], "because codepage 1251 is not supported.");
   EXPECT_STREQ(messageRing[1], "accent insensitive search may not work");
   clearMessageRing();

@@ -1,0 +1,3 @@
+#include "base/temp_settings.h"
+
+TempSettings tempSettings;

@@ -1,0 +1,3 @@
+#include "base/unbuffered_read.h"
+
+UnbufferedReadHookFn unbufferedReadHook = nullptr;

@@ -1,0 +1,5 @@
+#include "commands/command_chain.h"
+
+CommandChain commandChain;
+
+void CommandChain::release() {}

@@ -1,0 +1,4 @@
+#include "commands/command_globals.h"
+
+// The file commands hold no global tables yet.
+void freeGlobalTables() {}

@@ -1,0 +1,4 @@
+#pragma once
+
+// Empties the global tables of the file commands (library shutdown).
+void freeGlobalTables();

@@ -1,0 +1,4 @@
+#pragma once
+
+// Frees the line buffers of the text filter command (library shutdown).
+void freeFilterBuffers();

@@ -1,0 +1,4 @@
+#pragma once
+
+// Stops the socket layer when the network layer started it.
+void sysCleanup();

@@ -1,0 +1,76 @@
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+#include "base/library_lifecycle.h"
+#include "base/md5.h"
+#include "base/net_startup.h"
+#include "base/processor_info.h"
+#include "base/text_utils.h"
+#include "base/tool_settings.h"
+#include "net/http_client.h"
+#include "util_test_support.h"
+
+namespace {
+
+TEST(ProcessorInfo, RecordLayoutAndSizeCheck) {
+  uint8_t record[100];
+  memset(record, 0xAB, sizeof record);
+  EXPECT_EQ(processorInfo(record, 81), 9);
+  EXPECT_EQ(processorInfo(record, 83), 9);
+  for (uint8_t b : record) ASSERT_EQ(b, 0xAB);
+
+  ASSERT_EQ(processorInfo(record, 82), 0);
+  for (int i = 0; i < 12; i++) EXPECT_TRUE(isprint(record[i])) << i;  // e.g. the vendor's name
+  for (int i : {12, 13, 17, 18, 19, 68}) EXPECT_EQ(record[i], 0) << i;
+  for (int i = 69; i < 82; i++) EXPECT_EQ(record[i], 0) << i;
+  EXPECT_EQ(record[82], 0xAB);  // nothing past the record
+  EXPECT_LT(record[14] | record[15] | record[16], 16);
+}
+
+struct SettingsScope {
+  ToolSettings saved = toolSettings;
+  ~SettingsScope() { toolSettings = saved; }
+};
+
+TEST(NetStartup, OwnAddressAndPort) {
+  SettingsScope settings;
+  EXPECT_EQ(startSockets(), 0);
+  EXPECT_EQ(startSockets(), 0);
+
+  copyBounded(toolSettings.ownAddress, "10.1.2.3", sizeof toolSettings.ownAddress);
+  int done = 0;
+  EXPECT_STREQ(ownIpText(&done, 8080, nullptr), "10.1.2.3:8080");
+  EXPECT_EQ(done, 1);
+  EXPECT_STREQ(ownIpText(&done, 8080, nullptr), "10.1.2.3");  // the port was given already
+  done = 0;
+  EXPECT_STREQ(ownIpText(&done, 0, nullptr), "10.1.2.3");
+  EXPECT_EQ(done, 1);
+
+  toolSettings.ownAddress[0] = '\0';
+  done = 1;
+  std::string looked = ownIpText(&done, 21, nullptr);
+  // Whatever the machine's address is, it is dotted text or nothing.
+  for (char c : looked) EXPECT_TRUE(isdigit(static_cast<unsigned char>(c)) || c == '.') << looked;
+}
+
+TEST(LibraryShutdown, RunsQuietlyAndEmptiesTheLayer) {
+  utiltest::MessageCapture messages;
+  seenUrls.put("http://example.invalid/", nullptr);
+  uint8_t d[16];
+  utiltest::TempFile file("shutdown.bin", "x");
+  ASSERT_EQ(md5OfFileUnbuffered(file.path(), d, true), 0);  // takes the page buffer
+  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
+  shutdownLibrary();
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_TRUE(messages.all().empty());
+  EXPECT_EQ(seenUrls.size(), 0);
+  postLoadHook();
+}
+
+}  // namespace
