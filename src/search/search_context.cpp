@@ -15,7 +15,7 @@ constexpr int kStatusHoldMs = 1500;
 
 inline bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
-// True when the text (of at least strlen(word) characters, or NUL-terminated) begins with word.
+// True when the NUL-terminated text begins with word.
 inline bool startsWith(const char *text, const char *word) {
   for (; *word; text++, word++)
     if (*text != *word) return false;
@@ -96,9 +96,9 @@ void SearchContext::storeTerm(const char *text, int length, bool atMaskStart, ui
   } else {
     // One pass, so that text made literal by an escape is not read again as TAB.
     int i = 0;
-    if (atMaskStart && text[0] == '\\' && escapedWordLength(text + 1, length - 1, kStartEscapes))
+    if (atMaskStart && text[0] == '\\' && escapedWordLength(text + 1, length - 1, kStartEscapes)) {
       i = 1;
-    else if (startsWithN(text, length, "TAB ")) {
+    } else if (startsWithN(text, length, "TAB ")) {
       out[o++] = '\t';
       i = 4;
     }
