@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstring>
 
+#include "base/key_map.h"
 #include "base/messages.h"
 #include "base/tool_settings.h"
 #include "commands/relative_names.h"
@@ -10,7 +11,7 @@
 #include "files/coi_table.h"
 #include "files/file_status.h"
 #include "base/chunked_io.h"
-#include "files/file_time_stopgap.h"
+#include "base/file_utils.h"
 #include "net/http_client.h"
 #include "net/connection_cache.h"
 
@@ -32,7 +33,7 @@ CoiOpenState::~CoiOpenState() {
   if (dirOpen) printError("missing closeDir() after dir traversal, %p", (void *)this);
   if (ftpClient) releaseFtp(this);
   if (httpClient) releasehttp(this);
-  // KEYMAP-PENDING: delete headerMap;
+  delete headerMap;
   delete entryList;
   if (subReaderPtr) destroyArchiveSubReader(subReaderPtr);
   if (file) fclose(file);
@@ -349,8 +350,8 @@ void Coi::setFromFindData(const FsFindRecord &record) {
   hidden_ = (record.attributes & (FS_ATTR_HIDDEN | FS_ATTR_SYSTEM)) ? 1 : 0;
   writable_ = (record.attributes & FS_ATTR_READONLY) ? 0 : 1;
   size_ = record.size;
-  mtime_ = toUnixSeconds((int64_t)record.writeTime);
-  ctime_ = toUnixSeconds((int64_t)record.creationTime);
+  mtime_ = fileTimeValueToUnix((int64_t)record.writeTime);
+  ctime_ = fileTimeValueToUnix((int64_t)record.creationTime);
   known_ |= COI_KNOWN_SIZE | COI_KNOWN_TIMES | COI_KNOWN_DIR | COI_KNOWN_HIDDEN |
             COI_KNOWN_LISTED_WRITABLE;
   status_ = 1;

@@ -6,6 +6,7 @@
 
 #include "base/messages.h"
 #include "files/coi.h"
+#include "files/coi_cache.h"
 #include "files/coi_table.h"
 
 int joinPath(char *buffer, int size, const char *folder, const char *name) {
@@ -142,7 +143,7 @@ static Coi *nextArchiveEntry(Coi *coi) {
   if (!os->entryList || os->entryIndex >= os->entryList->size()) return nullptr;
   Coi *entry = os->entryList->get(os->entryIndex++, __LINE__);
   if (!entry) return nullptr;
-  // CACHE-PENDING: the cached Coi of that name wins
+  if (Coi *cached = coiCache.get(entry->name())) return cached;
   Coi *c = entry->copy();
   c->incRef("clst");
   return c;

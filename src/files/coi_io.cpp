@@ -6,9 +6,11 @@
 #include "base/chunked_io.h"
 #include "base/clock.h"
 #include "base/messages.h"
+#include "base/progress.h"
 #include "base/tool_settings.h"
 #include "base/user_break.h"
 #include "files/coi.h"
+#include "files/coi_cache.h"
 
 int32_t detectionReadSize = 4096;
 
@@ -23,7 +25,7 @@ static const char CLUSTER_HEADER[] = ":cluster zmt,";
 static bool isWriteMode(const char *mode) { return !strcmp(mode, "r+b") || !strcmp(mode, "wb"); }
 
 int Coi::open(const char *mode) {
-  // TRANSFER-PENDING: resetTransferStats();
+  resetTransferStats();
   int entryKind = isZipEntry();
   if (entryKind && loadNetContent() != 0) return 9;
   CoiOpenState *os = openState();
@@ -327,7 +329,7 @@ int64_t Coi::write(const char *buffer, int64_t length) {
 }
 
 int Coi::close() {
-  // TRANSFER-PENDING: resetTransferStats();
+  resetTransferStats();
   CoiOpenState *os = openState();
   os->freeLineWindow();
   if (os->content) {
@@ -367,8 +369,7 @@ void Coi::setContent(char *buffer, int64_t size, int64_t time) {
   os->contentSize = buffer ? (uint64_t)size : 0;
   os->contentPos = 0;
   os->contentTime = buffer ? time : 0;
-  (void)oldSize;
-  // CACHE-PENDING: coiCache.sizeChanged(this, oldSize, (int64_t)os->contentSize);
+  coiCache.sizeChanged(this, oldSize, (int64_t)os->contentSize);
 }
 
 void Coi::releaseContent() {

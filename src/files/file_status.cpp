@@ -11,7 +11,7 @@
 #include "files/coi_dir.h"
 #include "files/file_system.h"
 #include "base/chunked_io.h"
-#include "files/file_time_stopgap.h"
+#include "base/file_utils.h"
 
 uint8_t selfTestMode = 0;
 StringTable createdDirs;
@@ -40,10 +40,10 @@ int getFileStat(const char *name, uint8_t *isDirOut, uint8_t *readable, uint8_t 
     *readable = 1;
     *writable = (rec.attributes & FS_ATTR_READONLY) ? 0 : 1;
     *size = rec.size;
-    *mtime = toUnixSeconds((int64_t)rec.writeTime);
+    *mtime = fileTimeValueToUnix((int64_t)rec.writeTime);
     if (times) {
-      times[0] = toUnixSeconds((int64_t)rec.creationTime);
-      times[1] = toUnixSeconds((int64_t)rec.accessTime);
+      times[0] = fileTimeValueToUnix((int64_t)rec.creationTime);
+      times[1] = fileTimeValueToUnix((int64_t)rec.accessTime);
     }
     return 0;
   }

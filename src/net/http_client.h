@@ -4,6 +4,9 @@
 
 class Coi;
 
+// Every address the http client was redirected to or listed, for the run.
+extern KeyMap seenUrls;
+
 // The http client of one connection.
 class HttpClient {
  public:
@@ -11,6 +14,3 @@ class HttpClient {
   // 0 or 9.
   int open(const char *url, Coi *coi, const char *purpose);
 };
-
-// Every address the http client was redirected to or listed, for the run.
-extern KeyMap seenUrls;
