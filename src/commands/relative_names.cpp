@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "base/messages.h"
+#include "files/file_set.h"
 
 const char *relativeToRoot(const char *root, const char *name) {
   if (!root || !root[0] || !strcmp(root, ".") || !strncmp(root, "http://", 7)) return name;
@@ -24,4 +25,13 @@ const char *relativeToRoot(const char *root, const char *name) {
   if (name[len] == separator) return name + len + 1;
   printWarning("%s not relative to \"%s\" (2) %c\n", name, root, name[len]);
   return name;
+}
+
+const char *relativeToCurrentRoot(const char *name, const char *root) {
+  if (!root) root = fileSet.currentRootPath();
+  if (!root || !name) {
+    printError("internal 812063\n");
+    return nullptr;
+  }
+  return relativeToRoot(root, name);
 }

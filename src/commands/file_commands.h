@@ -1,0 +1,39 @@
+#pragma once
+#include <cstdint>
+
+class Coi;
+class FileList;
+
+// The per-file and per-folder steps of the file commands that the walk dispatches to. Each
+// returns a status that the walk's stop test judges (0 done, 9 the usual error).
+
+int md5gentoFile(Coi *coi);
+int detabFile(const char *name, const char *outName);
+int entabFile(const char *name);
+int listOneFile(Coi *coi, int depth, int32_t *files, int32_t *folders, int64_t *bytes,
+                int64_t *commandValue, int64_t *newest, int compareFlags);
+int findInFile(Coi *coi);
+int freezeFile(const char *name, int64_t *commandValue, int64_t *newest, int32_t filesInFolder);
+int runForFile(Coi *coi, const char *outName, int depth, int32_t *files, int32_t *folders,
+               int64_t *bytes);
+int rewriteLineEnds(const char *name, const char *outName);
+int addRefSource(const char *name);
+int addRefTarget(Coi *coi);
+int renameToCleanName(const char *name);
+int hexdumpFile(const char *name, int offset, int length);
+int listAliasBatch(const char *name, int flags);
+int replaceInFile(Coi *coi);
+int replaceInMemory(Coi *coi);
+int scantabFile(const char *name);
+int filterFile(Coi *coi, const char *text, const char *attributes, int64_t length,
+               const char *outName);
+int deleteOneFile(const char *name);
+int printFileVersion(Coi *coi);
+
+int listDirSize(Coi *coi, int depth, int32_t *files, int32_t *folders, int64_t *bytes,
+                int64_t *commandValue, int64_t *newest);
+int freezeDir(const char *name, int depth, FileList *list, int64_t *commandValue,
+              int64_t *newest);
+int runForDir(Coi *coi, int depth, int32_t *files, int32_t *folders, int64_t *bytes);
+int deleteOneDir(const char *name, int depth, int32_t *files, FileList *list, int32_t *folders,
+                 int64_t *bytes, int64_t *commandValue, int64_t *newest);

@@ -1,0 +1,374 @@
+#include "files/snapshot_loader.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "base/messages.h"
+#include "base/progress.h"
+#include "base/tables.h"
+#include "base/text_match.h"
+#include "base/tool_settings.h"
+#include "files/binary_text.h"
+#include "files/coi.h"
+#include "files/file_set.h"
+#include "files/file_system.h"
+
+SnapLineSinkFn snapLineSink = nullptr;
+LoadProgressFn loadProgressHook = nullptr;
+FileLoadFn fileLoadHook = nullptr;
+SkipFileFn skipFileHook = nullptr;
+std::atomic<uint8_t> singleFileLoadFlag{0};
+std::atomic<uint8_t> snapLoadFlag{0};
+const char *linePrefix = ":file:";
+std::atomic<int64_t> loadedBytes{0};
+FILE *snapOutputFile = nullptr;
+
+namespace {
+
+constexpr int kMaxSnapTargets = 990;
+constexpr int kRawBlock = 99100;
+constexpr int kPrefixMax = 50;
+constexpr int kAttrMax = 40;
+constexpr int kHeaderBuffer = 250;
+
+StringTable snapTargets;
+
+FILE *outputStream() { return snapOutputFile ? snapOutputFile : stdout; }
+
+const char *currentPrefix() { return linePrefix ? linePrefix : ":file:"; }
+
+int32_t loadedMegabytes() { return (int32_t)(loadedBytes / 1000000); }
+
+// The progress of a load: the viewer's hook when set, else the console progress line.
+int showProgress(Coi *coi, const char *action, const char *name) {
+  if (loadProgressHook)
+    return loadProgressHook(coi, scanCounter.fileCount(), toolSettings.snapLineCount,
+                            loadedMegabytes(), scanCounter.skipCount(),
+                            scanCounter.skippedExtensions());
+  progressLine.setInfo("%u files, %u lines, %u mb", (unsigned)scanCounter.fileCount(),
+                       (unsigned)toolSettings.snapLineCount, (unsigned)loadedMegabytes());
+  progressLine.setStatus(action, name, nullptr, 2);
+  return 0;
+}
+
+bool endsWithLf(const char *text, int length) { return length > 0 && text[length - 1] == '\n'; }
+
+bool needsQuote(const char *text, const char *prefix) {
+  return isSnapfileHeader(text) || (prefix[0] && beginsWith(text, prefix));
+}
+
+// A piece longer than the wrap width, cut into parts of at most that width; a part that does
+// not reach the end ends behind its last blank, TAB or comma.
+int snapWrapped(const char *piece, int length, int width) {
+  bool hasLf = endsWithLf(piece, length);
+  int content = hasLf ? length - 1 : length;
+  int rc = 0;
+  int pos = 0;
+  while (pos < content) {
+    int partLen;
+    if (content - pos <= width) {
+      partLen = length - pos;
+    } else {
+      partLen = width;
+      for (int k = width - 1; k > 0; k--) {
+        char c = piece[pos + k];
+        if (c == ' ' || c == '\t' || c == ',') {
+          partLen = k + 1;
+          break;
+        }
+      }
+    }
+    bool last = pos + partLen >= content;
+    int partContent = last && hasLf ? partLen - 1 : partLen;
+    if (!(partContent < 5 && isAllBlank(piece + pos, partContent))) {
+      // The last part keeps the line's own end; one without an LF gets a line end, so that the
+      // next line cannot run into it.
+      int addEnd = last ? (hasLf ? 0 : 1) : 1;
+      rc |= snapOut(piece + pos, partLen, addEnd);
+    }
+    pos += partLen;
+  }
+  return rc;
+}
+
+// Raw snapshot mode: the text goes to the output file in large blocks.
+int snapRaw(Coi *coi, bool binary, const char *header) {
+  const char *name = coi->name();
+  if (binary) {
+    if (scanCounter.countSkipped(name)) progressLine.setStatus("skip", name, nullptr, 0);
+    return 0;
+  }
+  if (coi->open("rb") != 0) {
+    printWarning("cannot read.22: %s%s\n", name, coi->errorDetail());
+    return 0;
+  }
+  int rc = snapOut(header, 0, 1);
+  rc |= snapOut(name, 0, 1);
+  char *block = (char *)malloc(kRawBlock);
+  if (!block) {
+    coi->close();
+    printError("out of memory: %s\n", name);
+    return 9;
+  }
+  FILE *out = outputStream();
+  for (;;) {
+    int64_t got = coi->read(block, kRawBlock);
+    if (got <= 0) break;
+    for (int64_t i = 0; i < got; i++) {
+      if (block[i] == '\n') toolSettings.snapLineCount++;
+      if (toolSettings.rawSnapMode == 1 && (block[i] == 0 || block[i] == 0x1A)) block[i] = '.';
+    }
+    size_t put = fwrite(block, 1, (size_t)got, out);
+    if (put != (size_t)got) {
+      printError("failed to fully write %d bytes, possibly disk full\n", (int)got);
+      free(block);
+      coi->close();
+      return 9;
+    }
+    loadedBytes += got;
+    progressLine.setInfo("%u files, %u mb", (unsigned)scanCounter.fileCount(),
+                         (unsigned)loadedMegabytes());
+    progressLine.setStatus("snap", name, nullptr, 2);
+  }
+  free(block);
+  coi->close();
+  scanCounter.countFile();
+  return rc;
+}
+
+// A binary file (or any file under rewrap) as its extracted words.
+int snapBinary(Coi *coi, bool binary, const char *header, bool *loaded) {
+  const char *name = coi->name();
+  bool load = !binary || toolSettings.allBinaries || singleFileLoadFlag ||
+              matchFileMasks(name) == 2;
+  if (load && skipFileHook && skipFileHook(name)) load = false;
+  *loaded = load;
+  if (!load) {
+    int rc = 0;
+    if (scanCounter.countSkipped(name)) rc = showProgress(coi, "skip", name);
+    return rc;
+  }
+  if (coi->open("rb") != 0) {
+    printWarning("cannot read.23: %s%s\n", name, coi->errorDetail());
+    *loaded = false;
+    return 0;
+  }
+  int rc = snapOut(header, 0, 1);
+  if (!rc) rc = snapOut(name, 0, 1);
+  if (rc) {
+    coi->close();
+    return rc;
+  }
+  BinaryTextExtractor extractor(coi);
+  rc = extractor.extract(EXTRACT_SNAP);
+  extractor.clear();
+  coi->close();
+  if (rc) return rc;
+  return snapOut("", 0, 1);
+}
+
+// A text file through the line reader; empty stays set when it could not be read or had no
+// line.
+int snapText(Coi *coi, const char *header, const char *prefix, bool *empty) {
+  static thread_local char buffer[kSnapLineBuffer];
+  const char *name = coi->name();
+  *empty = true;
+  if (coi->open("rb") != 0) {
+    printWarning("cannot read.24: %s%s\n", name, coi->errorDetail());
+    return 0;
+  }
+  // The piece is read one byte in, so that a quote can go in front without moving it.
+  char *piece = buffer + 1;
+  buffer[0] = '\'';
+  piece[0] = 0;
+  int rc = 0;
+  int32_t lineNumber = 0;
+  const int wrap = toolSettings.wrapColumns;
+  for (;;) {
+    int n = coi->readLine(piece, kSnapReadLimit);
+    if (n <= 0) break;
+    toolSettings.snapLineCount++;
+    lineNumber++;
+    if (n >= kSnapMaxPiece && piece[n - 1] != '\n')
+      printWarning("max line length %d reached, splitting. file %s, line %d\n", kSnapReadLimit,
+                   name, (int)lineNumber);
+    const char *text = piece;
+    int length = n;
+    if (needsQuote(piece, prefix)) {
+      text = buffer;
+      length = n + 1;
+    }
+    if (*empty) {
+      *empty = false;
+      rc |= snapOut(header, 0, 1);
+      rc |= snapOut(name, 0, 1);
+    }
+    if (wrap > 0 && (endsWithLf(text, length) ? length - 1 : length) > wrap)
+      rc |= snapWrapped(text, length, wrap);
+    else
+      rc |= snapOut(text, 0, endsWithLf(text, length) ? 0 : 1);
+    loadedBytes += n;
+    if (scanCounter.redrawDue()) rc |= showProgress(coi, "snap", name);
+    if (rc) break;
+  }
+  coi->close();
+  rc |= snapOut("", 0, 1);
+  return rc;
+}
+
+}  // namespace
+
+ContentReleaseGuard::~ContentReleaseGuard() {
+  if (coi_ && coi_->hasContent()) coi_->releaseContent();
+}
+
+bool isAllBlank(const char *text, int length) {
+  for (int i = 0; i < length && text[i]; i++) {
+    char c = text[i];
+    if (c != ' ' && c != '\t' && c != '\r' && c != '\n') return false;
+  }
+  return true;
+}
+
+bool fileHasNulByte(const char *name) {
+  FILE *f = fsOpen(name, "rb");
+  if (!f) return false;
+  static thread_local char probe[20520];
+  size_t got = fread(probe, 1, sizeof probe, f);
+  fclose(f);
+  return memchr(probe, 0, got) != nullptr;
+}
+
+void setSnapAttrMask(int32_t mask) { toolSettings.snapAttrMask = mask; }
+
+void buildSnapHeader(Coi *coi, const char *prefix, char *buffer, int size) {
+  int32_t mask = toolSettings.snapAttrMask;
+  if (mask == 0) {
+    snprintf(buffer, (size_t)size, "%.50s", prefix);
+    return;
+  }
+  char attrs[4][kAttrMax + 1] = {{0}, {0}, {0}, {0}};
+  if (mask & 1) snprintf(attrs[0], sizeof attrs[0], " mtime=%lld", (long long)coi->getTime());
+  if (mask & 2) snprintf(attrs[1], sizeof attrs[1], " size=%lld", (long long)coi->getSize());
+  if ((mask & 4) && coi->utf16Kind())
+    snprintf(attrs[2], sizeof attrs[2], " code=utf16%s",
+             coi->utf16Kind() == UTF16_LITTLE_ENDIAN ? "le" : "be");
+  if (coi->isNet()) {
+    const char *status = coi->httpHeader("webrc");
+    if (status && atoi(status) >= 400)
+      snprintf(attrs[3], sizeof attrs[3], " content=%s_error_page", status);
+  }
+  int prefixLen = (int)strlen(prefix);
+  if (prefixLen > kPrefixMax) prefixLen = kPrefixMax;
+  int total = 0;
+  for (auto &a : attrs) total += (int)strlen(a);
+  int pad = kHeaderColumn - prefixLen - total;
+  if (pad < 0) pad = 0;
+  static const char blanks[] =
+      "                                                                              ";
+  snprintf(buffer, (size_t)size, "%.50s%.*s%.40s%.40s%.40s%.40s", prefix, pad, blanks, attrs[0],
+           attrs[1], attrs[2], attrs[3]);
+}
+
+int snapOut(const char *text, int length, int addLineEnd) {
+  if (snapLineSink) return snapLineSink(text, length, addLineEnd);
+  FILE *out = outputStream();
+  const char *lineEnd = addLineEnd ? toolSettings.lineEnd : "";
+  if (length <= 0) fprintf(out, "%s%s", text, lineEnd);
+  else fprintf(out, "%.*s%s", length, text, lineEnd);
+  return 0;
+}
+
+int snapFile(Coi *coi) {
+  if (!coi) {
+    printError("int. #2124001\n");
+    return 9;
+  }
+  ContentReleaseGuard guard(coi);
+  const char *prefix = currentPrefix();
+  bool binary = coi->detectBinary();
+  if (coi->isSnapfile()) {
+    if (snapLoadFlag) return copySnapfile(coi);
+    printNote("skipping snap file: %s\n", coi->name());
+    return 0;
+  }
+  char header[kHeaderBuffer];
+  buildSnapHeader(coi, prefix, header, sizeof header);
+  if (toolSettings.rawSnapMode == 1 || toolSettings.rawSnapMode == 2)
+    return snapRaw(coi, binary, header);
+
+  int rc = 0;
+  bool counted = true;
+  if (binary || toolSettings.rewrap) {
+    bool loaded = false;
+    rc = snapBinary(coi, binary, header, &loaded);
+    if (!loaded || rc) return rc;
+  } else if (fileLoadHook) {
+    int64_t lines = 0, bytes = 0;
+    rc = fileLoadHook(coi->name(), &lines, &bytes);
+    toolSettings.snapLineCount += (int32_t)lines;
+    loadedBytes += bytes;
+    counted = lines > 0;
+  } else {
+    if (skipFileHook && skipFileHook(coi->name())) return 1;
+    bool empty = false;
+    rc = snapText(coi, header, prefix, &empty);
+    counted = !empty;
+  }
+  if (counted && rc < toolSettings.stopThreshold && scanCounter.countFile())
+    rc |= showProgress(coi, "snap", coi->name());
+  return rc;
+}
+
+int copySnapfile(Coi *coi) {
+  static thread_local char buffer[kSnapLineBuffer];
+  const char *name = coi->name();
+  const char *prefix = currentPrefix();
+  if (coi->open("rb") != 0) {
+    printWarning("cannot read.25: %s%s\n", name, coi->errorDetail());
+    return 0;
+  }
+  char *piece = buffer + 1;
+  buffer[0] = '\'';
+  bool inSections = false;
+  int rc = 0;
+  for (;;) {
+    int n = coi->readLine(piece, kSnapReadLimit);
+    if (n <= 0) break;
+    bool fileHeader = prefix[0] && beginsWith(piece, prefix);
+    // The document header and its header area belong to the copied text, not to ours.
+    if (!inSections && !fileHeader) continue;
+    inSections = true;
+    toolSettings.snapLineCount++;
+    const char *text = piece;
+    int length = n;
+    if (isSnapfileHeader(piece)) {
+      text = buffer;
+      length = n + 1;
+    }
+    if (fileHeader && scanCounter.countFile()) rc |= showProgress(coi, "snap", name);
+    rc |= snapOut(text, 0, endsWithLf(text, length) ? 0 : 1);
+    loadedBytes += length;
+    if (rc) break;
+  }
+  coi->close();
+  return rc;
+}
+
+int addSnapfileTarget(const char *name) {
+  name = skipDotBackslash(name);
+  if (snapTargets.numberOfEntries() >= kMaxSnapTargets) {
+    printError("too many snapfile targets\n");
+    return 9;
+  }
+  fprintf(outputStream(), ":# %s\n", name);
+  if (snapTargets.addEntry(name) != 0) {
+    printError("out of memory: snapfile targets\n");
+    return 9;
+  }
+  return 0;
+}
+
+void clearSnapfileTargets() { snapTargets.reset(); }
+
+int32_t snapfileTargetCount() { return snapTargets.numberOfEntries(); }

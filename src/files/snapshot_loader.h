@@ -1,0 +1,78 @@
+#pragma once
+#include <atomic>
+#include <cstdint>
+#include <cstdio>
+
+class Coi;
+
+// Where the snapshot lines go: (text, length or 0 for the whole text, add-line-end flag).
+using SnapLineSinkFn = int (*)(const char *text, int length, int addLineEnd);
+// Progress of a load: (Coi or null at the end, files loaded, lines, megabytes, files skipped,
+// extensions of skipped files).
+using LoadProgressFn = int (*)(Coi *coi, int32_t files, int32_t lines, int32_t megabytes,
+                               int32_t skipped, const char *skippedExtensions);
+// Loads a text file whole instead of the line reader: (name, out lines, out bytes).
+using FileLoadFn = int (*)(const char *name, int64_t *lines, int64_t *bytes);
+// Non-zero skips the named file.
+using SkipFileFn = int (*)(const char *name);
+
+// The viewer's hooks; null means none.
+extern SnapLineSinkFn snapLineSink;
+extern LoadProgressFn loadProgressHook;
+extern FileLoadFn fileLoadHook;
+extern SkipFileFn skipFileHook;
+
+// While set, binary files are loaded as their extracted words.
+extern std::atomic<uint8_t> singleFileLoadFlag;
+// While set, a file that is itself a snapshot text is copied into the output; else skipped.
+extern std::atomic<uint8_t> snapLoadFlag;
+
+// The per-file prefix; null means ":file:".
+extern const char *linePrefix;
+
+// Bytes of text produced by the loader (the GUI thread shows them while loading).
+extern std::atomic<int64_t> loadedBytes;
+
+// The output without a sink (the file commands' output stream); null means standard output.
+extern FILE *snapOutputFile;
+
+// Widths of the snapshot text.
+constexpr int kSnapLineBuffer = 4098;
+constexpr int kSnapReadLimit = 4096;
+constexpr int kSnapMaxPiece = 4086;
+constexpr int kHeaderColumn = 78;
+
+// One file as snapshot lines: 0 done or skipped, 1 vetoed by skipFileHook, 9 write error,
+// otherwise the OR of the sink and hook results (19 when the viewer stops).
+int snapFile(Coi *coi);
+// A snapshot file given as input, from its first file header line on.
+int copySnapfile(Coi *coi);
+// One line to the sink or, without one, to the output file; the sink's status, else 0.
+int snapOut(const char *text, int length, int addLineEnd);
+void setSnapAttrMask(int32_t mask);
+// Lists the name as a snapshot target (":# name"); 9 beyond 990 names.
+int addSnapfileTarget(const char *name);
+// Forgets the kept target names.
+void clearSnapfileTargets();
+int32_t snapfileTargetCount();
+
+// The file header line of the Coi for the prefix into a buffer of at least 250 bytes.
+void buildSnapHeader(Coi *coi, const char *prefix, char *buffer, int size);
+
+// True when the text holds only white space up to the length (or its end).
+bool isAllBlank(const char *text, int length);
+// True when the first 20,520 bytes of the file hold a NUL byte.
+bool fileHasNulByte(const char *name);
+
+// Drops the Coi's whole-content buffer when the scope ends, so that content loaded for one file
+// does not stay in memory.
+class ContentReleaseGuard {
+ public:
+  explicit ContentReleaseGuard(Coi *coi) : coi_(coi) {}
+  ~ContentReleaseGuard();
+  ContentReleaseGuard(const ContentReleaseGuard &) = delete;
+  ContentReleaseGuard &operator=(const ContentReleaseGuard &) = delete;
+
+ private:
+  Coi *coi_;
+};
