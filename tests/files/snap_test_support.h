@@ -86,8 +86,8 @@ class SinkCapture {
 class LoaderTest : public fstest::FileSetTest {
  protected:
   void SetUp() override {
-    FileSetTest::SetUp();
     resetLoader();
+    FileSetTest::SetUp();
   }
   void TearDown() override {
     resetLoader();
