@@ -1,0 +1,164 @@
+// Loads a folder the way the viewer does (file-set parser, tree walk, snapshot loader, text
+// store), then searches every line of the store for each mask and ends with a memchr pass over
+// the same bytes as the memory-speed baseline. Run by hand: load_search FOLDER [MASK ...]
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "base/messages.h"
+#include "base/progress.h"
+#include "base/text_match.h"
+#include "base/tool_settings.h"
+#include "base/user_break.h"
+#include "files/archive_stream.h"
+#include "files/coi_cache.h"
+#include "files/file_set_parms.h"
+#include "files/snapshot_loader.h"
+#include "files/tree_walk.h"
+#include "search/char_classes.h"
+#include "search/search_context.h"
+#include "search/search_log.h"
+#include "text/snapshot_format.h"
+#include "text/text_store.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double secondsSince(Clock::time_point start) {
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// The load target's line form: every line ends in a blank and LF, and a text without a
+// document header gets the program's own first.
+bool headerPending = true;
+
+int appendLine(const char *text, int length, int addLineEnd) {
+  static char line[4096 + 8];
+  if (length <= 0) length = (int)strlen(text);
+  if (headerPending) {
+    headerPending = false;
+    if (!isSnapfileHeader(text)) {
+      std::string header = std::string(kDefaultSnapHeader) + "\n";
+      appendLine(header.c_str(), 0, 1);
+    }
+  }
+  if (length > 4096) length = 4096;
+  memcpy(line, text, (size_t)length);
+  int n = length;
+  if (n > 0 && line[n - 1] == '\r') {
+    line[n - 1] = ' ';
+  } else if (n > 0 && line[n - 1] == '\n') {
+    line[n - 1] = ' ';
+    line[n++] = '\n';
+  } else {
+    line[n++] = ' ';
+  }
+  if (addLineEnd) line[n++] = '\n';
+  line[n] = 0;
+  return mainText.addLine(line, 1);
+}
+
+int messageCount = 0;
+
+// Messages of the load go to stderr, so that standard output holds only the figures.
+int toStderr(int type, const char *text) {
+  messageCount++;
+  fprintf(stderr, "%s%s\n", type == MSG_ERROR ? "error: " : type == MSG_WARNING ? "warn : " : "note : ",
+          text);
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+  if (argc < 2) {
+    fprintf(stderr, "usage: load_search FOLDER [MASK ...]\n");
+    return 9;
+  }
+  const char *folder = argv[1];
+
+  // The file layer as the viewer's start-up sets it up.
+  messageHook = toStderr;
+  searchLogHook = [](const char *text) { fprintf(stderr, "%s\n", text); };
+  installLogRouter();
+  setArchiveSupport(1);
+  setTarMemLimit(memLimit);
+  setSnapAttrMask(0xffff);
+  toolSettings.noProg = 1;
+  codePageClasses.init(1252);
+  wordCharTable.fill();
+  separatorCharTable.fill();
+
+  auto loadStart = Clock::now();
+  std::string parms = std::string("-dir \"") + folder + "\"";
+  if (processFlatDirParms(nullptr, parms.c_str(), PARMS_COMPLETE_MASKS) != 0) {
+    fprintf(stderr, "cannot use the folder: %s\n", folder);
+    return 9;
+  }
+  resetScanCounter();
+  loadedBytes = 0;
+  walkAbort = 0;
+  userBreak = 0;
+  snapLineSink = appendLine;
+  mainText.beginLoad();
+  int32_t files = 0, folders = 0;
+  int64_t bytes = 0;
+  int rc = runWalkAllTrees(CMD_SNAPSHOT, &files, &folders, &bytes);
+  snapLineSink = nullptr;
+  mainText.finish();
+  clearToolCaches();
+  double loadSeconds = secondsSince(loadStart);
+  if (rc) fprintf(stderr, "the walk ended with %d\n", rc);
+
+  int64_t storeBytes = mainText.usedTextBytes;
+  printf("files: %d\n", (int)mainText.fileCount());
+  printf("lines: %d\n", (int)mainText.lineCount());
+  printf("bytes: %lld\n", (long long)storeBytes);
+  printf("load seconds: %.3f\n", loadSeconds);
+
+  auto ctx = std::make_unique<SearchContext>();
+  auto find = std::make_unique<SearchExpression>();
+  auto path = std::make_unique<SearchExpression>();
+  for (int m = 2; m < argc; m++) {
+    snprintf(find->maskText, sizeof find->maskText, "%s", argv[m]);
+    ctx->prepareSearch(*find, *path, "", false);
+    auto start = Clock::now();
+    long long matched = 0;
+    for (int32_t b = 0; b < mainText.blockCount(); b++) {
+      TextBlock *block = mainText.blockAt(b);
+      if (!block) continue;
+      for (int32_t i = 0; i < block->lineCount; i++) {
+        uint32_t flags = 0;
+        const char *line = block->lineWithClasses(i, &flags);
+        matched += ctx->matchLine(line, flags, *find, ctx->searchMap, nullptr, nullptr, 0);
+      }
+    }
+    double seconds = secondsSince(start);
+    printf("mask: %s\n", argv[m]);
+    printf("matched lines: %lld\n", matched);
+    printf("search seconds: %.3f\n", seconds);
+    printf("search MB/s: %.1f\n", seconds > 0 ? storeBytes / seconds / 1e6 : 0.0);
+  }
+
+  // 0x1A never reaches the store: the line reader shows it as '.', the extraction drops it.
+  auto start = Clock::now();
+  long long found = 0;
+  for (int32_t b = 0; b < mainText.blockCount(); b++) {
+    TextBlock *block = mainText.blockAt(b);
+    if (!block || !block->text) continue;
+    const char *p = block->text, *end = block->text + block->length;
+    while (p < end && (p = (const char *)memchr(p, 0x1A, (size_t)(end - p))) != nullptr) {
+      found++;
+      p++;
+    }
+  }
+  double seconds = secondsSince(start);
+  printf("memchr seconds: %.3f\n", seconds);
+  printf("memchr MB/s: %.1f\n", seconds > 0 ? storeBytes / seconds / 1e6 : 0.0);
+  if (found) fprintf(stderr, "memchr found the byte %lld times\n", found);
+  if (messageCount) fprintf(stderr, "%d messages during the run\n", messageCount);
+  return 0;
+}
