@@ -1,0 +1,3 @@
+#include "files/snapshot_loader.h"
+
+LoadProgressHookFn loadProgressHook = nullptr;
