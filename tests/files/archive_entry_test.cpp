@@ -18,6 +18,7 @@
 #include "files/snapshot_loader.h"
 #include "base/clock.h"
 #include "base/progress.h"
+#include "base/user_break.h"
 #include "files/tar_reader.h"
 
 using fixtures::archivePath;
@@ -100,6 +101,8 @@ class ArchiveEntries : public testing::Test {
     toolSettings = ToolSettings();
     memLimit = savedMemLimit;
     loadProgressHook = nullptr;
+    tickHook = nullptr;
+    userBreak = 0;
   }
   // The texts of the messages of one type.
   static std::vector<std::string> texts(int type) {
@@ -467,6 +470,28 @@ TEST_F(ArchiveEntries, OnePassWalkHandsPlainFilesToTheWalkAndKeepsNestedArchives
   toolSettings.quickArc = 1;  // -qarc: an archive inside an archive is a plain file
   EXPECT_FALSE(inner->isArchive(false));
   inner->decRef();
+  EXPECT_TRUE(messages.empty()) << messages[0];
+}
+
+TEST_F(ArchiveEntries, TraversalMisuseAndTheUserBreak) {
+  std::string path = archivePath("plain.tar");
+  Coi archive(path.c_str());
+  EXPECT_EQ(nextEntry(&archive), nullptr);
+  ASSERT_EQ(openDir(&archive), 0);
+  closeDir(&archive);
+  closeDir(&archive);
+  EXPECT_EQ(messages, (std::vector<Message>{{MSG_ERROR, "nextEntry() called without openDir()"},
+                                            {MSG_WARNING, "closeDir() called on non-open dir"}}));
+  // a stop request ends listing and extraction at the next entry
+  messages.clear();
+  toolSettings.cacheAll = 1;
+  userBreak = 1;
+  Coi listed(path.c_str());
+  EXPECT_TRUE(traverse(&listed).empty());
+  Coi walked(path.c_str());
+  EXPECT_EQ(walked.walkZip(), 0);
+  EXPECT_EQ(walked.openState()->extractedCount, 0u);
+  userBreak = 0;
   EXPECT_TRUE(messages.empty()) << messages[0];
 }
 
