@@ -13,6 +13,7 @@
 #include "files/file_status.h"
 #include "files/file_system.h"
 #include "net/connection_cache.h"
+#include "text/app_log.h"
 
 int64_t memLimit = 314572800;
 CoiCache coiCache;
@@ -112,8 +113,8 @@ int CoiCache::put(const char *key, Coi *coi, const char *tag, int flags) {
     } else {
       static bool told = false;
       if (!told) {
-        printNote("[note] enable the disk cache to save downloads.");
-        printNote("... see \"file loading filters and options\".");
+        logMessage("[note] enable the disk cache to save downloads.");
+        logMessage("... see \"file loading filters and options\".");
       }
       told = true;
     }
