@@ -5,8 +5,17 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/user_break.h"
+
 namespace {
 HANDLE consoleOutput = nullptr;
+
+BOOL WINAPI breakHandler(DWORD event) {
+  unsigned kind = event == CTRL_C_EVENT      ? CONSOLE_CTRL_C
+                  : event == CTRL_BREAK_EVENT ? CONSOLE_CTRL_BREAK
+                                              : 0xFFFFFFFFu;
+  return consoleCtrlHandler(kind) ? TRUE : FALSE;
+}
 }  // namespace
 
 bool consoleOpenOutput(uint16_t *attributes, int *bufferWidth) {
@@ -55,4 +64,4 @@ void systemErrorText(uint32_t code, char *out, int size) {
   out[size - 1] = '\0';
 }
 
-void consoleInstallBreakHandler() {}
+void consoleInstallBreakHandler() { SetConsoleCtrlHandler(breakHandler, TRUE); }

@@ -339,3 +339,58 @@ TEST(MatchMask, FolderComparison) {
 }
 
 }  // namespace
+
+namespace {
+
+using fstest::FileSetTest;
+
+class Traces : public FileSetTest {};
+
+TEST_F(Traces, MaskTestsTraceTheirDecisions) {
+  ASSERT_EQ(parse("-dir R !old -file .c !test"), 0);
+  selectionTrace = 1;
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(matchFileMasks("R\\x.c"), 2);
+  EXPECT_EQ(matchFileMasks("R\\test.c"), 0);
+  EXPECT_EQ(matchFileMasks("R\\x.h"), 0);
+  EXPECT_EQ(matchDirMasks("R\\old\\x.c", false, true), 0);
+  EXPECT_EQ(matchDirMasks("R\\src", true, false), 1);
+  std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(out,
+            "file-wmatch: \\x.c\\ to \".c\\\"\n"
+            "file-keep  : \\x.c\\ (wmask=1/1 bmask=0/1)\n"
+            "file-wmatch: \\test.c\\ to \".c\\\"\n"
+            "file-exclud: \\test.c\\ due to \"!test\"\n"
+            "file-exclud: \\x.h\\ (wmask=0/1 bmask=0/1)\n"
+            "dir-exclude: \\R\\old\\ due to \"!old\"\n"
+            "dir-keep   : \\R\\src\\ (wmask=0/0 bmask=0/1)\n");
+
+  // Only the folder trace value prints them.
+  selectionTrace = 2;
+  testing::internal::CaptureStdout();
+  matchFileMasks("R\\x.c");
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+}
+
+TEST_F(Traces, DumpShowsRootsAndLayers) {
+  ASSERT_EQ(parse("-dir a b -copy -sub src -file .c .h -dir c"), 0);
+  testing::internal::CaptureStdout();
+  fileSet.dump();
+  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            "=== fileset begin ===\n"
+            "] ROOT a -> layer 0, cmd 1\n"
+            "] ROOT b -> layer 0, cmd 1\n"
+            "] ROOT c -> layer 1, cmd 0\n"
+            "] layer 0:\n"
+            "]  dmsk:\n"
+            "]   src\n"
+            "]  fmsk:\n"
+            "]   .c\\, .h\\, \n"
+            "] layer 1:\n"
+            "]  dmsk:\n"
+            "]  fmsk:\n"
+            "]   *, \n"
+            "=== fileset end ===\n");
+}
+
+}  // namespace
