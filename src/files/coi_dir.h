@@ -1,0 +1,49 @@
+#pragma once
+#include <cstdlib>
+
+class Coi;
+
+// Folder traversal of any Coi: a local folder, an archive, an http page or an ftp folder.
+// openDir, nextEntry until none, closeDir; every child carries one reference for the caller.
+int openDir(Coi *coi);
+Coi *nextEntry(Coi *coi);
+void closeDir(Coi *coi);
+
+// folder + backslash (none after an empty folder, ':' or a backslash) + name, cut to fit.
+int joinPath(char *buffer, int size, const char *folder, const char *name);
+bool isAbsolutePath(const char *path);
+int shadowPath(char *buffer, int size, const char *folder, const char *name);
+
+// A scope guard: over a malloc'd buffer it frees the buffer, over a folder's Coi it closes the
+// Coi's traversal, on every way out of the block.
+class PtrGuard {
+ public:
+  explicit PtrGuard(void *buffer) : buffer_(buffer), folder_(nullptr) {}
+  explicit PtrGuard(Coi *folder) : buffer_(nullptr), folder_(folder) {}
+  ~PtrGuard();
+  PtrGuard(const PtrGuard &) = delete;
+  PtrGuard &operator=(const PtrGuard &) = delete;
+  void *release() {
+    void *b = buffer_;
+    buffer_ = nullptr;
+    return b;
+  }
+
+ private:
+  void *buffer_;
+  Coi *folder_;
+};
+
+// Drops the holder's reference (when asked) and deletes the Coi once nobody holds it.
+class CoiHolder {
+ public:
+  CoiHolder(Coi *coi, bool dropRef) : coi_(coi), dropRef_(dropRef) {}
+  ~CoiHolder();
+  CoiHolder(const CoiHolder &) = delete;
+  CoiHolder &operator=(const CoiHolder &) = delete;
+  Coi *get() const { return coi_; }
+
+ private:
+  Coi *coi_;
+  bool dropRef_;
+};

@@ -1,0 +1,22 @@
+#pragma once
+#include <cstdint>
+
+// Sizes of Coi reading and writing.
+enum : int32_t {
+  LINE_WINDOW = 20530,           // data bytes of the line reader's window
+  LINE_WINDOW_BUFFER = 20630,    // its buffer
+  LINE_REFILL_BELOW = 10165,     // refill when fewer bytes are left
+  LINE_MAX_REST = 10265,         // largest rest carried over at a refill
+  LINE_OUTPUT_MARGIN = 10,       // readLine stops this far before the end of the caller's buffer
+  DETECT_READ_MAX = 20520,       // the detection read never takes more
+  UTF16_PROBE_UNITS = 10,
+};
+constexpr int64_t IO_CHUNK = 10000000;
+constexpr int64_t WHOLE_READ_START = 10000;
+constexpr int64_t NET_CONTENT_LIMIT = 100000000;
+
+// Bytes the binary detection reads (4,096 unless changed).
+extern int32_t detectionReadSize;
+
+// 8, 9, 10, 12, 13, 26 and every value from 27 up.
+bool isTextByte(unsigned char b);

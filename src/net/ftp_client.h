@@ -1,0 +1,4 @@
+#pragma once
+
+// The ftp client of one connection.
+class FtpClient {};
