@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "base/messages.h"
+#include "files/file_system.h"
 
 int64_t tarMemLimit = 314572800;  // 300 MB until the host sets its memory limit
 int zipReadTrace = 0;
@@ -32,7 +33,7 @@ ZipFile *zipFopen(ZipStream *st, const char *path, const char *mode) {
   }
   if (zipReadTrace > 0) printOut("zipread: fopen.file %s\n", st->path);
   if (!path) return nullptr;
-  FILE *fp = fopen(path, mode);
+  FILE *fp = fsOpen(path, mode);
   if (!fp) return nullptr;
   ZipFile *h = new ZipFile;
   h->fp = fp;

@@ -1,7 +1,5 @@
 #include "files/tar_reader.h"
 
-#include <sys/stat.h>
-
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +9,7 @@
 
 #include "base/messages.h"
 #include "files/archive_stream.h"
+#include "files/file_system.h"
 #include "files/gzip_reader.h"
 
 namespace {
@@ -90,9 +89,8 @@ int readPiece(TarState &s, char *into, int length, int step) {
 }
 
 int64_t tarStatFile(const char *path) {
-  struct stat st;
-  if (stat(path, &st) != 0) return 0;
-  return static_cast<int64_t>(st.st_mtime);
+  FsStatRecord st;
+  return fsStat(path, &st) == 0 ? st.mtime : 0;
 }
 
 void copyField(char *to, size_t toSize, const char *field, size_t fieldLen) {
