@@ -4,8 +4,11 @@
 #include <cstdio>
 
 #include "base/messages.h"
+#include "text/app_log.h"
 
 SearchLogFn searchLogHook = nullptr;
+
+void logSearchMessage(const char *text) { logMessage("%s", text); }
 
 void searchLog(const char *format, ...) {
   thread_local char text[4096];

@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "search/char_classes.h"
 #include "search/search_log.h"
 
 // Collects what the search code logs while it lives.
@@ -22,3 +23,9 @@ class LogCapture {
     return all;
   }
 };
+
+// Chooses the code page without the announcement in the test output.
+inline void initCodePage(int page) {
+  LogCapture quiet;
+  codePageClasses.init(page);
+}
