@@ -515,3 +515,22 @@ TEST_F(ArchiveEntries, DosTimesConvertAsLocalTime) {
 }
 
 }  // namespace
+
+namespace {
+
+// The walk and the loader open entries like files: open, readLine, close.
+TEST_F(ArchiveEntries, EntriesOpenAndReadLikeFiles) {
+  std::string path = archivePath("plain.tgz");
+  Coi entry((path + "\\\\docs\\readme.txt").c_str());
+  ASSERT_EQ(entry.open("r"), 0);
+  char line[100];
+  int n = entry.readLine(line, sizeof(line));
+  EXPECT_EQ(std::string(line, n > 0 ? n : 0), "Read me first.\n");
+  EXPECT_LE(entry.readLine(line, sizeof(line)), 0);
+  entry.close();
+
+  Coi missing((path + "\\\\docs\\missing.txt").c_str());
+  EXPECT_NE(missing.open("r"), 0);
+}
+
+}  // namespace
