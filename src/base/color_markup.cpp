@@ -10,6 +10,8 @@
 #include "base/messages.h"
 #include "base/progress.h"
 #include "base/text_match.h"
+#include "files/file_set.h"
+#include "files/general_options.h"
 
 uint8_t colorsOn = 1;
 uint8_t helpColors = 1;
@@ -296,6 +298,12 @@ void buildMarkup(const char *in, char *text, char *attrs, int max) {
       } else if (beginsWith(p, "[LF]")) {
         put('\n');
         p += 4;
+      } else if (beginsWith(p, "<not>")) {
+        put(maskNotChar);
+        p += 5;
+      } else if (beginsWith(p, "<run>")) {
+        put(runChar);
+        p += 5;
       } else if (beginsWith(p, "<wild>")) {
         put('*');
         p += 6;

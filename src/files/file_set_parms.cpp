@@ -13,6 +13,7 @@
 #include "commands/command_chain.h"
 #include "files/chain_parms.h"
 #include "files/coi.h"
+#include "files/coi_cache.h"
 #include "files/coi_dir.h"
 #include "files/coi_table.h"
 #include "files/file_set.h"
@@ -106,7 +107,9 @@ struct CoiRef {
 };
 
 Coi *cachedOrNewCoi(const char *name) {
-  Coi *coi = new Coi(name);
+  Coi *coi = coiCache.get(name);
+  if (coi) return coi;
+  coi = new Coi(name);
   coi->incRef("parm");
   return coi;
 }

@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-class StringTable;
+#include "base/tables.h"
 
 // The self-test mode of option -stest: "." and every name holding "dir" count as folders.
 extern uint8_t selfTestMode;

@@ -7,18 +7,23 @@
 
 #include "base/color_markup.h"
 #include "base/line_reader.h"
+#include "base/md5.h"
 #include "base/messages.h"
 #include "base/process_exit.h"
 #include "base/progress.h"
+#include "base/temp_settings.h"
 #include "base/text_match.h"
 #include "base/time_text.h"
 #include "base/tool_settings.h"
 #include "commands/temp_files.h"
 #include "files/archive_stream.h"
 #include "files/coi.h"
+#include "files/coi_cache.h"
 #include "files/coi_table.h"
+#include "files/disk_cache.h"
 #include "files/file_set.h"
 #include "files/file_set_parms.h"
+#include "files/file_stat.h"
 #include "files/file_status.h"
 #include "files/selection_trace.h"
 #include "files/thread_priority.h"
@@ -356,8 +361,9 @@ void setMemLimit(int64_t megabytes) {
     printError("ignoring memlimit, illegal value: %s", text);
     return;
   }
+  memLimit = megabytes << 20;
   generalOptions.memLimitGiven = 1;
-  setTarMemLimit(megabytes << 20);
+  setTarMemLimit(memLimit);
 }
 
 void freeOptionTexts() {
@@ -453,7 +459,7 @@ int setGeneralOption(const char *const *argv, int argc, int *index, bool useSeco
     case O_NOPROG: s.noProg = 1; break;
     case O_NOTEXT: s.noText = 1; break;
     case O_TEST: s.test = 1; break;
-    case O_OLDMD5: break;
+    case O_OLDMD5: oldMd5 = 1; break;
     case O_TEXT:
     case O_TEXTFILE: s.textOnly = 1; break;
     case O_BIN:
@@ -480,7 +486,7 @@ int setGeneralOption(const char *const *argv, int argc, int *index, bool useSeco
     case O_XD: s.archiveSupport = 1; break;
     case O_CACHEALL: s.cacheAll = 1; break;
     case O_CACHESTAT: toolSettingsCopy.cacheStat = 1; break;
-    case O_NOCACHE: break;
+    case O_NOCACHE: setDiskCache(false); break;
     case O_NOIPEX: s.noIpEx = 1; break;
     case O_CRASHTEST: s.crashTest = 1; break;
     case O_PURE: s.pure = 1; break;
@@ -499,7 +505,7 @@ int setGeneralOption(const char *const *argv, int argc, int *index, bool useSeco
       break;
     }
     case O_MEMLIMIT: setMemLimit(leadingNumber(value)); break;
-    case O_KEEPSTALE: break;
+    case O_KEEPSTALE: keepStaleDays = leadingInt(value); break;
     case O_HTML:
     case O_HTMLPAGE:
       htmlMode = 1;
@@ -521,8 +527,8 @@ int setGeneralOption(const char *const *argv, int argc, int *index, bool useSeco
       return setReferenceDir(token, dir, mode);
     }
     case O_IGNORETIME: generalOptions.ignoreTime = 1; break;
-    case O_IGNORE3600: break;
-    case O_NOIGNORE3600: break;
+    case O_IGNORE3600: ignore3600 = 1; break;
+    case O_NOIGNORE3600: ignore3600 = 0; break;
     case O_TRACESEL: selectionTrace = 3; break;
     case O_TRACEDIR: selectionTrace = 1; break;
     case O_TRACEFILE: selectionTrace = 2; break;
@@ -553,8 +559,8 @@ int setGeneralOption(const char *const *argv, int argc, int *index, bool useSeco
       if (v) setTempDir(v);
       break;
     }
-    case O_KEEPTMP: break;
-    case O_SHOWTMP: break;
+    case O_KEEPTMP: tempSettings.keep = 1; break;
+    case O_SHOWTMP: tempSettings.show = 1; break;
     case O_TODAY: return setSince(s, "today");
     case O_FLIST:
     case O_FL: {

@@ -14,7 +14,7 @@
 #include "files/file_system.h"
 
 SnapLineSinkFn snapLineSink = nullptr;
-LoadProgressFn loadProgressHook = nullptr;
+LoadProgressHookFn loadProgressHook = nullptr;
 FileLoadFn fileLoadHook = nullptr;
 SkipFileFn skipFileHook = nullptr;
 std::atomic<uint8_t> singleFileLoadFlag{0};

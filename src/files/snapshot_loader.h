@@ -9,8 +9,8 @@ class Coi;
 using SnapLineSinkFn = int (*)(const char *text, int length, int addLineEnd);
 // Progress of a load: (Coi or null at the end, files loaded, lines, megabytes, files skipped,
 // extensions of skipped files).
-using LoadProgressFn = int (*)(Coi *coi, int32_t files, int32_t lines, int32_t megabytes,
-                               int32_t skipped, const char *skippedExtensions);
+using LoadProgressHookFn = int (*)(Coi *coi, int32_t files, int64_t lines, int32_t megabytes,
+                                   int32_t skipped, const char *skippedExtensions);
 // Loads a text file whole instead of the line reader: (name, out lines, out bytes).
 using FileLoadFn = int (*)(const char *name, int64_t *lines, int64_t *bytes);
 // Non-zero skips the named file.
@@ -18,7 +18,7 @@ using SkipFileFn = int (*)(const char *name);
 
 // The viewer's hooks; null means none.
 extern SnapLineSinkFn snapLineSink;
-extern LoadProgressFn loadProgressHook;
+extern LoadProgressHookFn loadProgressHook;
 extern FileLoadFn fileLoadHook;
 extern SkipFileFn skipFileHook;
 

@@ -3,6 +3,7 @@
 #include "net/coi_net.h"
 
 #include "base/messages.h"
+#include "files/archive_entry.h"
 #include "net/connection_cache.h"
 
 int CoiOpenState::acquireHttp(const char *url) {
@@ -54,7 +55,9 @@ const char *Coi::httpHeader(const char *field) {
 
 int Coi::loadNetContent() {
   if (hasContent()) return 0;
-  if (!isZipEntry() && !(isNet() && isArchive(true))) return 0;
+  // Entries come out of their archive; http and ftp content needs the clients, not built yet.
+  if (isZipEntry()) return loadArchiveEntryContent(this);
+  if (!(isNet() && isArchive(true))) return 0;
   return 9;
 }
 

@@ -361,7 +361,7 @@ int TextBlock::loadFileText(const char *fileName, char *wholeText, int64_t textL
     int64_t wanted = bareLfs + (textCapacity > textLength ? textCapacity : textLength + 1) + 10;
     buffer = static_cast<char *>(malloc(static_cast<size_t>(wanted)));
     if (!buffer) {
-      logError(0, "out of mem while loading (%ld)", static_cast<long>(wanted));
+      logError(0, "out of mem while loading (%lld)", static_cast<long long>(wanted));
       free(wholeText);
       return 9;
     }

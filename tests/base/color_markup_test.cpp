@@ -6,6 +6,8 @@
 #include "base/color_markup.h"
 #include "base/messages.h"
 #include "base/progress.h"
+#include "files/file_set.h"
+#include "files/general_options.h"
 
 namespace {
 
@@ -205,6 +207,18 @@ TEST_F(ColorOutput, Markup) {
     printMarkup("%s", c.markup);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), c.html);
   }
+}
+
+TEST_F(ColorOutput, PatternCharactersFollowTheOptions) {
+  char savedNot = maskNotChar, savedRun = runChar;
+  testing::internal::CaptureStdout();
+  printMarkup("<not>.bak <run>1|");
+  maskNotChar = ':';
+  runChar = '#';
+  printMarkup("<not>.bak <run>1");
+  maskNotChar = savedNot;
+  runChar = savedRun;
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "!.bak $1|:.bak #1");
 }
 
 TEST_F(ColorOutput, HelpTagSwitchesColoursOnOnlyWhenAllowed) {

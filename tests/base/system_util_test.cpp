@@ -11,6 +11,11 @@
 #include "base/processor_info.h"
 #include "base/text_utils.h"
 #include "base/tool_settings.h"
+#include "files/coi.h"
+#include "files/coi_cache.h"
+#include "files/file_set.h"
+#include "files/file_set_parms.h"
+#include "files/file_status.h"
 #include "net/http_client.h"
 #include "util_test_support.h"
 
@@ -68,9 +73,31 @@ TEST(LibraryShutdown, RunsQuietlyAndEmptiesTheLayer) {
   shutdownLibrary();
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
-  EXPECT_TRUE(messages.all().empty());
+  // Only the cache's own note, which the viewer's log keeps for trace mode.
+  EXPECT_EQ(messages.joined(), "cache cleared.|");
   EXPECT_EQ(seenUrls.size(), 0);
   postLoadHook();
+}
+
+TEST(LibraryShutdown, ReleasesTheFileLayerAndReportsLeftoverFolders) {
+  utiltest::MessageCapture messages;
+  ASSERT_EQ(processFlatDirParms(nullptr, "-dir \"/tmp/a root\" -file .txt", 0), 0);
+  EXPECT_TRUE(fileSet.hasRoot(0));
+  Coi *cached = new Coi("/tmp/cached.txt");
+  ASSERT_EQ(coiCache.put("/tmp/cached.txt", cached, "test", 0), 0);
+  EXPECT_EQ(coiCache.size(), 1);
+  createdDirs.addEntry("/tmp/made-by-a-command");
+  toolSettings.verbose = 1;
+  testing::internal::CaptureStdout();
+  shutdownLibrary();
+  std::string dump = testing::internal::GetCapturedStdout();
+  toolSettings.verbose = 0;
+  EXPECT_FALSE(fileSet.hasRoot(0));
+  EXPECT_EQ(coiCache.size(), 0);
+  EXPECT_EQ(createdDirs.numberOfEntries(), 0);
+  EXPECT_NE(dump.find("/tmp/made-by-a-command"), std::string::npos) << dump;
+  ASSERT_FALSE(messages.all().empty());
+  EXPECT_EQ(messages.all().back().text, "createddirs list has remaining entries:");
 }
 
 }  // namespace

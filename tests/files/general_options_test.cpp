@@ -4,9 +4,15 @@
 #include <string>
 #include <vector>
 
+#include "base/color_markup.h"
+#include "base/md5.h"
+#include "base/temp_settings.h"
 #include "base/text_match.h"
 #include "file_sets_test_support.h"
 #include "files/archive_stream.h"
+#include "files/coi_cache.h"
+#include "files/disk_cache.h"
+#include "files/file_stat.h"
 #include "files/file_set.h"
 #include "files/file_set_parms.h"
 #include "files/general_options.h"
@@ -26,13 +32,27 @@ class GeneralOptionsTest : public FileSetTest {
  protected:
   void SetUp() override {
     FileSetTest::SetUp();
+    savedMemLimit = memLimit;
     savedTarLimit = tarMemLimit;
     savedAccent = accentThreshold;
   }
   void TearDown() override {
+    restoreShared();
+    memLimit = savedMemLimit;
     tarMemLimit = savedTarLimit;
     accentThreshold = savedAccent;
     FileSetTest::TearDown();
+  }
+  // Settings outside the file layer that some options change.
+  static void restoreShared() {
+    setDiskCache(true);
+    keepStaleDays = 30;
+    ignore3600 = 0;
+    tempSettings = TempSettings();
+    oldMd5 = 0;
+    colorsOn = 1;
+    htmlMode = 0;
+    colorCodes = ColorCodes();
   }
   // Offers the tokens one by one as the parser does; the index after the last option taken.
   int offer(std::vector<const char *> argv, bool second = false) {
@@ -93,13 +113,37 @@ TEST_F(GeneralOptionsTest, FlagsLandInTheirSettings) {
       {"-umlauts", [] { return accentThreshold == 192; }},
       {"-noacc", [] { return accentThreshold == 255; }},
       {"-noop", [] { return true; }},
+      {"-nocache", [] { return !isDiskCacheOn(); }},
+      {"-keepstale=5", [] { return keepStaleDays == 5; }},
+      {"-ignore3600", [] { return ignore3600 == 1; }},
+      {"-keeptmp", [] { return tempSettings.keep == 1 && tempSettings.show == 0; }},
+      {"-showtmp", [] { return tempSettings.show == 1; }},
+      {"-oldmd5", [] { return oldMd5 == 1; }},
+      {"-nocol", [] { return colorsOn == 0; }},
   };
   for (const Case &c : cases) {
     restore();
+    restoreShared();
     std::vector<const char *> argv = {c.token};
     EXPECT_EQ(offer(argv), 1) << c.token;
     EXPECT_TRUE(c.check()) << c.token;
   }
+}
+
+TEST_F(GeneralOptionsTest, HtmlOutput) {
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(offer({"-html"}), 1);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  EXPECT_EQ(htmlMode, 1);
+  if (!getenv("ZMT_COLORS")) {
+    EXPECT_EQ(colorCodes.file, 1);
+    EXPECT_EQ(colorCodes.head, 4);
+    EXPECT_EQ(colorCodes.examp, 8);
+  }
+  // The page form, caught by the same prefix, opens the page.
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(offer({"-htmlpage"}), 1);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "<font face=\"courier\" size=\"2\"><pre>\n");
 }
 
 TEST_F(GeneralOptionsTest, OtherWordsAreNoOptions) {
@@ -174,14 +218,17 @@ TEST_F(GeneralOptionsTest, MemoryLimitInMegabytes) {
   for (const Case &c : cases) {
     restore();
     messages().clear();
+    memLimit = 314572800;
     tarMemLimit = 314572800;
     EXPECT_EQ(offer({c.token}), 1) << c.token;
     EXPECT_TRUE(exits().empty()) << c.token;
     if (c.bytes) {
+      EXPECT_EQ(memLimit, c.bytes) << c.token;
       EXPECT_EQ(tarMemLimit, c.bytes) << c.token;
       EXPECT_EQ(generalOptions.memLimitGiven, 1) << c.token;
       EXPECT_TRUE(errors().empty()) << c.token;
     } else {
+      EXPECT_EQ(memLimit, 314572800) << c.token;
       EXPECT_EQ(tarMemLimit, 314572800) << c.token;
       EXPECT_EQ(generalOptions.memLimitGiven, 0) << c.token;
       EXPECT_EQ(errors(), Strings{std::string("ignoring memlimit, illegal value: ") + c.shown})

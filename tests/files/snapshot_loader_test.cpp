@@ -248,7 +248,7 @@ TEST_F(SnapFile, TheViewersHooksDecide) {
   }
   {
     static std::vector<std::string> progress;
-    loadProgressHook = [](Coi *coi, int32_t files, int32_t lines, int32_t, int32_t,
+    loadProgressHook = [](Coi *coi, int32_t files, int64_t lines, int32_t, int32_t,
                           const char *) {
       progress.push_back(std::string(coi ? coi->name() : "-") + " " + std::to_string(files) +
                          " " + std::to_string(lines));

@@ -121,7 +121,7 @@ TEST_F(Walk, AFolderTreeBecomesItsSnapshot) {
   ASSERT_EQ(parse("-dir " + root() + " -file .txt .log .dat *.bin"), 0);
   static Strings progress;
   progress.clear();
-  loadProgressHook = [](Coi *coi, int32_t files, int32_t lines, int32_t, int32_t skipped,
+  loadProgressHook = [](Coi *coi, int32_t files, int64_t lines, int32_t, int32_t skipped,
                         const char *) {
     if (!coi)
       progress.push_back(std::to_string(files) + " files " + std::to_string(lines) + " lines " +
