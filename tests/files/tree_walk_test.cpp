@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "files/file_set.h"
 #include "files/general_options.h"
 #include "files/snapshot_loader.h"
+#include "archive_fixtures.h"
 #include "files/tree_walk.h"
 #include "files_test_support.h"
 #include "snap_test_support.h"
@@ -108,17 +110,11 @@ TEST_F(Walk, AFolderTreeBecomesItsSnapshot) {
   tree.dir("sub\\deeper");
   file("sub\\deeper\\x.log", "deep\n");
   TempTree::setWriteTime(p("sub"), kStamp, true);
-  {
-    FILE *in = fopen(BVIEW_FIXTURES "/archives/plain.tgz", "rb");
-    ASSERT_NE(in, nullptr);
-    std::string archive;
-    char buffer[4096];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, in)) > 0) archive.append(buffer, n);
-    fclose(in);
-    file("archive.tgz", archive);
-  }
-  ASSERT_EQ(parse("-dir " + root() + " -file .txt .log .dat *.bin"), 0);
+  std::string archive = fixtures::fileBytes(fixtures::archivePath("plain.tgz"));
+  ASSERT_FALSE(archive.empty());
+  file("archive.tgz", archive);
+  std::map<std::string, std::string> entries = fixtures::tarContents("plain.tgz");
+  ASSERT_EQ(parse("-dir " + root() + " -file .txt .log .dat *.bin -arc"), 0);
   static Strings progress;
   progress.clear();
   loadProgressHook = [](Coi *coi, int32_t files, int64_t lines, int32_t, int32_t skipped,
@@ -139,6 +135,24 @@ TEST_F(Walk, AFolderTreeBecomesItsSnapshot) {
   };
   Strings expected;
   auto add = [&](const Strings &lines) { expected.insert(expected.end(), lines.begin(), lines.end()); };
+  // The archive is walked like a folder; its entries carry the times of the archive.
+  const int64_t tarTime = fixtures::utcSeconds(2012, 3, 4, 5, 6, 7);
+  for (const char *entry : {"data/exact512.txt", "docs/notes/app.log", "docs/readme.txt"}) {
+    std::string inside = entry, content = entries[entry];
+    for (char &c : inside)
+      if (c == '/') c = '\\';
+    Strings lines = {header(tarTime, (int64_t)content.size()), p("archive.tgz") + "\\\\" + inside};
+    for (size_t at = 0; at < content.size();) {
+      size_t lf = content.find('\n', at);
+      if (lf == std::string::npos) lf = content.size();
+      lines.push_back(content.substr(at, lf - at));
+      at = lf + 1;
+    }
+    lines.push_back("");
+    add(lines);
+  }
+  ASSERT_EQ(entries["empty.txt"], "");
+  add({""});
   add(section("crlf.txt", 10, {"one", "two"}));
   add(section("data.dat", (int64_t)data.size(), {"readable words "}));
   add({""});  // empty.txt: only its empty line
@@ -156,13 +170,13 @@ TEST_F(Walk, AFolderTreeBecomesItsSnapshot) {
             (Strings{"max line length 4096 reached, splitting. file " + p("long.txt") + ", line 1",
                      "max line length 4096 reached, splitting. file " + p("long.txt") +
                          ", line 2"}));
-  EXPECT_EQ(scanCounter.fileCount(), 8);
+  EXPECT_EQ(scanCounter.fileCount(), 11);
   EXPECT_EQ(scanCounter.skipCount(), 1);
   EXPECT_EQ(toolSettings.hiddenFilesSkipped, 1);
   EXPECT_EQ(toolSettings.hiddenDirsSkipped, 1);
   EXPECT_EQ(files, 10);  // every selected file whose step gave 0, the skipped binary too
-  EXPECT_EQ(folders, 3);
-  EXPECT_EQ(progress, Strings{"8 files 14 lines 1 skipped"});
+  EXPECT_EQ(folders, 4);  // the root, sub, sub\deeper and the archive
+  EXPECT_EQ(progress, Strings{"11 files 56 lines 1 skipped"});
   EXPECT_EQ(walkAbort.load(), 0);
 }
 
