@@ -66,7 +66,10 @@ int messageCount = 0;
 // Messages of the load go to stderr, so that standard output holds only the figures.
 int toStderr(int type, const char *text) {
   messageCount++;
-  fprintf(stderr, "%s%s\n", type == MSG_ERROR ? "error: " : type == MSG_WARNING ? "warn : " : "note : ",
+  fprintf(stderr, "%s%s\n",
+          type == MSG_ERROR     ? "error: "
+          : type == MSG_WARNING ? "warn : "
+                                : "note : ",
           text);
   return 0;
 }

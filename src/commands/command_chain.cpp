@@ -16,7 +16,8 @@ void CommandChain::addText(const char *text, const char *attributes, int flags) 
   (void)flags;
   if (!text) return;
   if (!texts) texts = new TextPipe();
-  if (texts->textLines.addEntry(text) != 0 || texts->attrLines.addEntry(attributes ? attributes : "") != 0)
+  if (texts->textLines.addEntry(text) != 0 ||
+      texts->attrLines.addEntry(attributes ? attributes : "") != 0)
     printError("out of memory: chain text\n");
 }
 

@@ -184,12 +184,20 @@ int snapText(Coi *coi, const char *header, const char *prefix, bool *empty) {
   int rc = 0;
   int32_t lineNumber = 0;
   const int wrap = toolSettings.wrapColumns;
+  bool cut = false;
   for (;;) {
     int n = coi->readLine(piece, kSnapReadLimit);
     if (n <= 0) break;
+    // A line of exactly the piece length leaves only its LF to the next piece; the line has
+    // ended with the piece already sent.
+    if (cut && n == 1 && piece[0] == '\n') {
+      cut = false;
+      continue;
+    }
+    cut = n >= kSnapMaxPiece && piece[n - 1] != '\n';
     toolSettings.snapLineCount++;
     lineNumber++;
-    if (n >= kSnapMaxPiece && piece[n - 1] != '\n')
+    if (cut)
       printWarning("max line length %d reached, splitting. file %s, line %d\n", kSnapReadLimit,
                    name, (int)lineNumber);
     const char *text = piece;
@@ -332,9 +340,15 @@ int copySnapfile(Coi *coi) {
   buffer[0] = '\'';
   bool inSections = false;
   int rc = 0;
+  bool cut = false;
   for (;;) {
     int n = coi->readLine(piece, kSnapReadLimit);
     if (n <= 0) break;
+    if (cut && n == 1 && piece[0] == '\n') {
+      cut = false;
+      continue;
+    }
+    cut = n >= kSnapMaxPiece && piece[n - 1] != '\n';
     bool fileHeader = prefix[0] && beginsWith(piece, prefix);
     // The document header and its header area belong to the copied text, not to ours.
     if (!inSections && !fileHeader) continue;

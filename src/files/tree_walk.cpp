@@ -100,11 +100,13 @@ int compareWithReference(Coi *coi, const char *name, int *flags) {
   int included = 0;
   if (ref.read(refName, false, true) != 0) {
     if (mode & 1) {
-      if (traceFiles()) traceIncluded("file-include: %s is added file, %s does not exist\n", name, refName);
+      if (traceFiles())
+        traceIncluded("file-include: %s is added file, %s does not exist\n", name, refName);
       *flags = 4;
       included = 1;
     } else {
-      if (traceFiles()) traceExcluded("file-exclude: %s is added file, %s does not exist\n", name, refName);
+      if (traceFiles())
+        traceExcluded("file-exclude: %s is added file, %s does not exist\n", name, refName);
       toolSettings.refExcludedCount++;
       return 0;
     }
@@ -121,15 +123,18 @@ int compareWithReference(Coi *coi, const char *name, int *flags) {
         if (traceFiles()) traceExcluded("file-exclude: %s differs against %s\n", name, refName);
         return 0;
       }
-      if (traceFiles()) traceIncluded("file-include: %s content differs against %s\n", name, refName);
+      if (traceFiles())
+        traceIncluded("file-include: %s content differs against %s\n", name, refName);
       *flags = 2;
       included = 1;
     } else if (mode & 4) {
       if (generalOptions.ignoreTime) {
-        if (traceFiles()) traceExcluded("file-exclude: %s just time diff against %s\n", name, refName);
+        if (traceFiles())
+          traceExcluded("file-exclude: %s just time diff against %s\n", name, refName);
         return 0;
       }
-      if (traceFiles()) traceIncluded("file-include: %s just time diff against %s\n", name, refName);
+      if (traceFiles())
+        traceIncluded("file-include: %s just time diff against %s\n", name, refName);
       *flags = 1;
       included = 1;
     } else {
@@ -328,8 +333,8 @@ int execSingleDir(Coi *coi, int depth, int32_t *files, FileList *list, int32_t *
   return rc;
 }
 
-int walkFiles(Coi *coi, int depth, int32_t *files, FileList *list, int32_t *folders,
-              int64_t *bytes, int64_t *commandValue, int64_t *newest) {
+int walkFiles(Coi *coi, int depth, int32_t *files, FileList *list, int32_t *folders, int64_t *bytes,
+              int64_t *commandValue, int64_t *newest) {
   if (userBreak) return 0;
   if (toolSettings.arc && toolSettings.arcOnePass && coi->isArchive()) {
     int rc = coi->walkZip();
@@ -365,8 +370,10 @@ int walkFiles(Coi *coi, int depth, int32_t *files, FileList *list, int32_t *fold
   while (entry) {
     bool stop = false;
     if (entry->isHidden() && !toolSettings.withHidden) {
-      if (entry->computeDirFlag()) toolSettings.hiddenDirsSkipped++;
-      else toolSettings.hiddenFilesSkipped++;
+      if (entry->computeDirFlag())
+        toolSettings.hiddenDirsSkipped++;
+      else
+        toolSettings.hiddenFilesSkipped++;
     } else if (entry != coi && entry->computeDirFlag()) {
       if (matchDirMasks(entry->name(), true, false)) {
         // Addresses and folder entries of archives are not descended into; nested archives are.
@@ -402,8 +409,8 @@ int walkFiles(Coi *coi, int depth, int32_t *files, FileList *list, int32_t *fold
                matchFileMasks(entry->name()) > 0) {
       int fileRc = 0;
       if (!toolSettings.justDirs)
-        fileRc = execSingleFile(entry, depth + 1, files, list->size(), folders, bytes,
-                                commandValue, newest);
+        fileRc = execSingleFile(entry, depth + 1, files, list->size(), folders, bytes, commandValue,
+                                newest);
       rc = fileRc;
       if (stops(fileRc)) {
         stop = true;
@@ -489,8 +496,7 @@ int runWalkAllTrees(int32_t type, int32_t *files, int32_t *folders, int64_t *byt
   return rc;
 }
 
-int walkFileTable(CoiTable *table, int32_t type, int32_t *files, int64_t *bytes,
-                  int32_t *folders) {
+int walkFileTable(CoiTable *table, int32_t type, int32_t *files, int64_t *bytes, int32_t *folders) {
   (void)type;
   if (walkAbort) return 9;
   SingleFileLoadScope singleFiles;

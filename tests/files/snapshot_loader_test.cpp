@@ -1,3 +1,5 @@
+#include "files/snapshot_loader.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -8,7 +10,6 @@
 #include "base/tool_settings.h"
 #include "files/coi.h"
 #include "files/file_set.h"
-#include "files/snapshot_loader.h"
 #include "files_test_support.h"
 #include "snap_test_support.h"
 
@@ -81,14 +82,22 @@ TEST_F(SnapFile, ALongLineIsSplitWithAWarningPerPiece) {
   SinkCapture sink;
   ASSERT_EQ(snapPath(p), 0);
   EXPECT_EQ(pairs(body()), (Pairs{{"first\n", 0},
-                                   {std::string(4086, 'x'), 1},
-                                   {std::string(4086, 'x'), 1},
-                                   {std::string(1828, 'x') + "\n", 0},
-                                   {"last\n", 0},
-                                   {"", 1}}));
+                                  {std::string(4086, 'x'), 1},
+                                  {std::string(4086, 'x'), 1},
+                                  {std::string(1828, 'x') + "\n", 0},
+                                  {"last\n", 0},
+                                  {"", 1}}));
   EXPECT_EQ(texts(MSG_WARNING),
             (Strings{"max line length 4096 reached, splitting. file " + p + ", line 2",
                      "max line length 4096 reached, splitting. file " + p + ", line 3"}));
+}
+
+TEST_F(SnapFile, ALineOfExactlyOnePieceStaysOneLine) {
+  std::string p = file("exact.txt", std::string(4086, 'y') + "\nnext\n");
+  SinkCapture sink;
+  ASSERT_EQ(snapPath(p), 0);
+  EXPECT_EQ(pairs(body()), (Pairs{{std::string(4086, 'y'), 1}, {"next\n", 0}, {"", 1}}));
+  EXPECT_EQ(toolSettings.snapLineCount, 2);
 }
 
 TEST_F(SnapFile, HeaderLikeLinesGetAQuote) {
@@ -105,8 +114,8 @@ TEST_F(SnapFile, TheWrapWidthCutsLinesBehindBlanks) {
   toolSettings.wrapColumns = 80;
   std::string words;
   for (int i = 0; i < 20; i++) words += "abcdefgh" + std::to_string(i % 10) + " ";
-  std::string p = file("wrap.txt", words + "\n" + std::string(79, 'a') + "    \n" + "tail " +
-                                       std::string(90, 'b'));
+  std::string p = file(
+      "wrap.txt", words + "\n" + std::string(79, 'a') + "    \n" + "tail " + std::string(90, 'b'));
   SinkCapture sink;
   ASSERT_EQ(snapPath(p), 0);
   Pairs got = pairs(body());
@@ -195,7 +204,8 @@ TEST_F(SnapFile, AWideTextFileSaysItsCode) {
   ASSERT_EQ(snapPath(p), 0);
   ASSERT_GE(SinkCapture::calls().size(), 3u);
   std::string attrs = " mtime=1600000000 size=8 code=utf16le";
-  EXPECT_EQ(SinkCapture::calls()[0].text, ":file:" + std::string(78 - 6 - attrs.size(), ' ') + attrs);
+  EXPECT_EQ(SinkCapture::calls()[0].text,
+            ":file:" + std::string(78 - 6 - attrs.size(), ' ') + attrs);
   EXPECT_EQ(SinkCapture::calls()[2].text, "hi\n");
 }
 
@@ -248,10 +258,9 @@ TEST_F(SnapFile, TheViewersHooksDecide) {
   }
   {
     static std::vector<std::string> progress;
-    loadProgressHook = [](Coi *coi, int32_t files, int64_t lines, int32_t, int32_t,
-                          const char *) {
-      progress.push_back(std::string(coi ? coi->name() : "-") + " " + std::to_string(files) +
-                         " " + std::to_string(lines));
+    loadProgressHook = [](Coi *coi, int32_t files, int64_t lines, int32_t, int32_t, const char *) {
+      progress.push_back(std::string(coi ? coi->name() : "-") + " " + std::to_string(files) + " " +
+                         std::to_string(lines));
       return 0;
     };
     resetScanCounter();

@@ -1,3 +1,5 @@
+#include "files/tree_walk.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -5,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "archive_fixtures.h"
 #include "base/progress.h"
 #include "base/tool_settings.h"
 #include "base/user_break.h"
@@ -15,8 +18,6 @@
 #include "files/file_set.h"
 #include "files/general_options.h"
 #include "files/snapshot_loader.h"
-#include "archive_fixtures.h"
-#include "files/tree_walk.h"
 #include "files_test_support.h"
 #include "snap_test_support.h"
 
@@ -134,7 +135,9 @@ TEST_F(Walk, AFolderTreeBecomesItsSnapshot) {
     return out;
   };
   Strings expected;
-  auto add = [&](const Strings &lines) { expected.insert(expected.end(), lines.begin(), lines.end()); };
+  auto add = [&](const Strings &lines) {
+    expected.insert(expected.end(), lines.begin(), lines.end());
+  };
   // The archive is walked like a folder; its entries carry the times of the archive.
   const int64_t tarTime = fixtures::utcSeconds(2012, 3, 4, 5, 6, 7);
   for (const char *entry : {"data/exact512.txt", "docs/notes/app.log", "docs/readme.txt"}) {
@@ -166,15 +169,15 @@ TEST_F(Walk, AFolderTreeBecomesItsSnapshot) {
   EXPECT_EQ(SinkCapture::lines(), expected);
   EXPECT_TRUE(SinkCapture::everyLineEnds());
 
-  EXPECT_EQ(texts(MSG_WARNING),
-            (Strings{"max line length 4096 reached, splitting. file " + p("long.txt") + ", line 1",
-                     "max line length 4096 reached, splitting. file " + p("long.txt") +
-                         ", line 2"}));
+  EXPECT_EQ(
+      texts(MSG_WARNING),
+      (Strings{"max line length 4096 reached, splitting. file " + p("long.txt") + ", line 1",
+               "max line length 4096 reached, splitting. file " + p("long.txt") + ", line 2"}));
   EXPECT_EQ(scanCounter.fileCount(), 11);
   EXPECT_EQ(scanCounter.skipCount(), 1);
   EXPECT_EQ(toolSettings.hiddenFilesSkipped, 1);
   EXPECT_EQ(toolSettings.hiddenDirsSkipped, 1);
-  EXPECT_EQ(files, 10);  // every selected file whose step gave 0, the skipped binary too
+  EXPECT_EQ(files, 10);   // every selected file whose step gave 0, the skipped binary too
   EXPECT_EQ(folders, 4);  // the root, sub, sub\deeper and the archive
   EXPECT_EQ(progress, Strings{"11 files 56 lines 1 skipped"});
   EXPECT_EQ(walkAbort.load(), 0);
@@ -207,8 +210,8 @@ TEST_F(Walk, OptionsAndMasksChooseWhatIsVisited) {
       {"!deeper", {p("a.txt"), p("b.log"), p("sub\\c.txt"), p("sub"), tree.root()}},
       // A '+' folder mask leaves out the files directly in the root (a second '+' keeps it from
       // being taken for a chain command).
-      {"++sub", {p("sub\\c.txt"), p("sub\\deeper\\d.txt"), p("sub\\deeper"), p("sub"),
-                tree.root()}},
+      {"++sub",
+       {p("sub\\c.txt"), p("sub\\deeper\\d.txt"), p("sub\\deeper"), p("sub"), tree.root()}},
   };
   for (const Case &c : cases) {
     restore();
@@ -317,8 +320,7 @@ TEST_F(Walk, NamesFromStandardInput) {
   ASSERT_EQ(parse("-dir " + root()), 0);
   EXPECT_EQ(walk(CMD_PER_FILE), 0);
   fclose(in);
-  EXPECT_EQ(HookLog::names(),
-            (Strings{p("sub\\deeper\\d.txt"), p("sub\\deeper"), p("b.log")}));
+  EXPECT_EQ(HookLog::names(), (Strings{p("sub\\deeper\\d.txt"), p("sub\\deeper"), p("b.log")}));
 }
 
 TEST_F(Walk, AChainWithoutFilesStops) {
@@ -397,7 +399,8 @@ TEST_F(Walk, TheReferenceFolderDecidesWhatChanged) {
   } cases[] = {
       {7, {p("added.txt"), p("content.txt"), p("touched.txt")}},
       {1, {p("added.txt")}},
-      {2, timeOnly.empty() ? Strings{p("content.txt"), p("touched.txt")} : Strings{p("content.txt")}},
+      {2,
+       timeOnly.empty() ? Strings{p("content.txt"), p("touched.txt")} : Strings{p("content.txt")}},
       {4, timeOnly},
   };
   for (const Case &c : cases) {
