@@ -12,6 +12,7 @@
 #include "base/tool_totals.h"
 #include "base/unbuffered_read.h"
 #include "base/user_break.h"
+#include "files/file_system.h"
 
 std::atomic<uint8_t> oldMd5{0};
 
@@ -127,7 +128,7 @@ const uint8_t *ZMTMD5::digest() {
 }
 
 int md5AddFile(const char *fileName, ZMTMD5 &digest, bool quiet, bool progress) {
-  FILE *f = fileName ? fopen(fileName, "rb") : nullptr;
+  FILE *f = fileName ? fsOpen(fileName, "rb") : nullptr;
   if (!f) {
     if (!quiet) printError("cannot read.2: %s\n", fileName ? fileName : "");
     return 9;
@@ -208,7 +209,7 @@ bool filesEqualByMd5(const char *fileA, const char *fileB, uint8_t *outA, uint8_
 
 int listDigestXor(const char *listFile, uint8_t out[16]) {
   memset(out, 0, 16);
-  FILE *f = listFile ? fopen(listFile, "rb") : nullptr;
+  FILE *f = listFile ? fsOpen(listFile, "rb") : nullptr;
   if (!f) return printError("cannot read.7: %s\n", listFile ? listFile : "") + 9;
   resetFileLineReader();
   char line[4096];

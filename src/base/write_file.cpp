@@ -6,6 +6,7 @@
 #include "base/file_utils.h"
 #include "base/messages.h"
 #include "base/text_utils.h"
+#include "files/file_system.h"
 
 namespace {
 
@@ -31,12 +32,12 @@ void unregisterWriteFile() {
 
 FILE *openForWrite(const char *name, const char *mode) {
   if (!name || !mode) return nullptr;
-  FILE *stream = fopen(name, mode);
+  FILE *stream = fsOpen(name, mode);
   // A missing file fails in clearReadOnly as well, so only an existing read-only file gets the
   // second try.
   if (!stream && strcmp(mode, "wb") == 0) {
     if (clearReadOnly(name) != 0) return nullptr;
-    stream = fopen(name, mode);
+    stream = fsOpen(name, mode);
   }
   if (!stream) return nullptr;
   bool taken;

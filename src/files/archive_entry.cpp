@@ -170,8 +170,8 @@ int zipTakeEntry(void *user, const char *name, uint32_t flags, int64_t size, int
 
   bool plainFile = !isArchiveName(name) && !folderEntry;
   if (plainFile && !toolSettings.cacheAll) {
-    int32_t files = 0, folders = 0, commandValue = 0;
-    int64_t bytes = 0, newest = 0;
+    int32_t files = 0, folders = 0;
+    int64_t bytes = 0, newest = 0, commandValue = 0;
     int rc = execSingleFile(entry, 1, &files, 0, &folders, &bytes, &commandValue, &newest);
     if (!commandChain.collectFiles && entry->refCount() == 0) {
       delete entry;

@@ -262,14 +262,6 @@ int execSingleFile(Coi *coi, int depth, int32_t *files, int32_t filesInList, int
   }
 }
 
-int execSingleFile(Coi *coi, int depth, int32_t *files, int32_t filesInList, int32_t *folders,
-                   int64_t *bytes, int32_t *commandValue, int64_t *newest) {
-  int64_t value = *commandValue;
-  int rc = execSingleFile(coi, depth, files, filesInList, folders, bytes, &value, newest);
-  *commandValue = (int32_t)value;
-  return rc;
-}
-
 int execSingleDir(Coi *coi, int depth, int32_t *files, FileList *list, int32_t *folders,
                   int64_t *bytes, int64_t *commandValue, int64_t *newest) {
   if (toolSettings.debug) printOut("]  esdir: %s files=%d\n", coi->name(), (int)*files);

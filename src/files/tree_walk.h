@@ -40,9 +40,6 @@ int walkFiles(Coi *coi, int depth, int32_t *files, FileList *list, int32_t *fold
 // Filters and the per-file step.
 int execSingleFile(Coi *coi, int depth, int32_t *files, int32_t filesInList, int32_t *folders,
                    int64_t *bytes, int64_t *commandValue, int64_t *newest);
-// The same for a caller that keeps the command value in 32 bits.
-int execSingleFile(Coi *coi, int depth, int32_t *files, int32_t filesInList, int32_t *folders,
-                   int64_t *bytes, int32_t *commandValue, int64_t *newest);
 // Filters and the per-folder step.
 int execSingleDir(Coi *coi, int depth, int32_t *files, FileList *list, int32_t *folders,
                   int64_t *bytes, int64_t *commandValue, int64_t *newest);

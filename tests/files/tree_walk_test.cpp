@@ -386,21 +386,14 @@ TEST_F(Walk, TheReferenceFolderDecidesWhatChanged) {
   both("content.txt", "mine\n", "them\n", kStamp - 10);
   both("touched.txt", "equal\n", "equal\n", kStamp - 10);
   file("added.txt", "new\n");
-#ifdef _WIN32
   const Strings timeOnly = {p("touched.txt")};
-#else
-  // The host build's digest opens a name as it stands, and these names hold backslashes, so
-  // equal contents cannot be told apart from differing ones there.
-  const Strings timeOnly = {};
-#endif
   struct Case {
     int32_t mode;
     Strings visited;
   } cases[] = {
       {7, {p("added.txt"), p("content.txt"), p("touched.txt")}},
       {1, {p("added.txt")}},
-      {2,
-       timeOnly.empty() ? Strings{p("content.txt"), p("touched.txt")} : Strings{p("content.txt")}},
+      {2, {p("content.txt")}},
       {4, timeOnly},
   };
   for (const Case &c : cases) {
