@@ -5,41 +5,14 @@
 #include <vector>
 
 #include "base/messages.h"
+#include "support/message_capture.h"
 #include "base/table_alloc.h"
 #include "base/tool_settings.h"
 
 namespace tabletest {
 
-struct Message {
-  int type;
-  std::string text;
-  bool operator==(const Message &o) const { return type == o.type && text == o.text; }
-};
-
-inline std::vector<Message> &messages() {
-  static std::vector<Message> all;
-  return all;
-}
-
-inline int recordMessage(int type, const char *text) {
-  messages().push_back({type, text});
-  return 0;
-}
-
-// Routes errors, warnings and notes into messages() while it lives.
-struct MessageCapture {
-  MessageCapture() {
-    messages().clear();
-    messageHook = recordMessage;
-  }
-  ~MessageCapture() { messageHook = nullptr; }
-  std::vector<Message> &all() { return messages(); }
-  std::vector<std::string> texts() const {
-    std::vector<std::string> out;
-    for (const Message &m : messages()) out.push_back(m.text);
-    return out;
-  }
-};
+using testsupport::Message;
+using testsupport::MessageCapture;
 
 struct AllocState {
   std::vector<size_t> sizes;  // every size asked for

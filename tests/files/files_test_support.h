@@ -10,6 +10,7 @@
 #include "base/messages.h"
 #include "files/coi_dir.h"
 #include "files/file_system.h"
+#include "support/message_capture.h"
 
 namespace filetest {
 
@@ -85,32 +86,6 @@ class TempTree {
   std::string root_;
 };
 
-// Collects the errors, warnings and notes printed while it lives.
-class MessageCapture {
- public:
-  MessageCapture() {
-    texts().clear();
-    messageHook = capture;
-  }
-  ~MessageCapture() { messageHook = nullptr; }
-  std::string joined() const {
-    std::string out;
-    for (const std::string &t : texts()) out += t + "|";
-    return out;
-  }
-  bool has(const std::string &part) const { return joined().find(part) != std::string::npos; }
-  size_t count() const { return texts().size(); }
-  void clear() { texts().clear(); }
-
- private:
-  static std::vector<std::string> &texts() {
-    static std::vector<std::string> list;
-    return list;
-  }
-  static int capture(int, const char *text) {
-    texts().push_back(text);
-    return 0;
-  }
-};
+using testsupport::MessageCapture;
 
 }  // namespace filetest

@@ -8,6 +8,7 @@
 
 #include "base/clock.h"
 #include "text/app_log.h"
+#include "support/temp_file.h"
 
 namespace texttest {
 
@@ -42,28 +43,6 @@ class FakeClock {
   void advance(int64_t ms) { now() += ms; }
 };
 
-// A file under the test temp folder, removed when the object goes. Programs of several builds
-// run side by side, so the name carries a time stamp.
-class TempFile {
- public:
-  TempFile(const std::string &name, const std::string &bytes) {
-    static int counter = 0;
-    long long stamp = std::chrono::system_clock::now().time_since_epoch().count();
-    path_ = testing::TempDir() + "t" + std::to_string(stamp) + "-" + std::to_string(++counter) +
-            "-" + name;
-    FILE *f = fopen(path_.c_str(), "wb");
-    if (f) {
-      fwrite(bytes.data(), 1, bytes.size(), f);
-      fclose(f);
-    }
-  }
-  ~TempFile() { remove(path_.c_str()); }
-  TempFile(const TempFile &) = delete;
-  TempFile &operator=(const TempFile &) = delete;
-  const char *path() const { return path_.c_str(); }
-
- private:
-  std::string path_;
-};
+using testsupport::TempFile;
 
 }  // namespace texttest

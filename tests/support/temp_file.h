@@ -1,0 +1,38 @@
+#pragma once
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+
+namespace testsupport {
+
+// A unique path under the test temp folder: test programs of several builds and checkouts run
+// side by side and share that folder.
+inline std::string uniqueTempPath(const std::string &name) {
+  static int counter = 0;
+  long long stamp = std::chrono::system_clock::now().time_since_epoch().count();
+  return testing::TempDir() + "u" + std::to_string(stamp) + "-" + std::to_string(++counter) +
+         "-" + name;
+}
+
+// A file under the test temp folder with the given bytes; removed when the object goes.
+class TempFile {
+ public:
+  TempFile(const std::string &name, const std::string &bytes) : path_(uniqueTempPath(name)) {
+    FILE *f = fopen(path_.c_str(), "wb");
+    if (f) {
+      fwrite(bytes.data(), 1, bytes.size(), f);
+      fclose(f);
+    }
+  }
+  ~TempFile() { remove(path_.c_str()); }
+  TempFile(const TempFile &) = delete;
+  TempFile &operator=(const TempFile &) = delete;
+  const char *path() const { return path_.c_str(); }
+
+ private:
+  std::string path_;
+};
+
+}  // namespace testsupport
