@@ -6,6 +6,7 @@
 #include <cstring>
 #include <new>
 
+#include "base/key_map.h"
 #include "base/messages.h"
 #include "base/table_alloc.h"
 #include "base/tables.h"
@@ -30,16 +31,7 @@ void longText(int32_t value, char *buf, size_t size) {
 }
 
 int32_t parseLongText(const char *text) {
-  uint32_t value = 0;
-  for (const char *p = text; *p; p++) {
-    unsigned digit;
-    if (*p >= '0' && *p <= '9') digit = static_cast<unsigned>(*p - '0');
-    else if (*p >= 'a' && *p <= 'f') digit = static_cast<unsigned>(*p - 'a' + 10);
-    else if (*p >= 'A' && *p <= 'F') digit = static_cast<unsigned>(*p - 'A' + 10);
-    else break;
-    value = (value << 4) | digit;
-  }
-  return static_cast<int32_t>(value);
+  return static_cast<int32_t>(static_cast<uint32_t>(parseHex64(text)));
 }
 
 }  // namespace

@@ -51,6 +51,21 @@ int showProgress(Coi *coi, const char *action, const char *name) {
   return 0;
 }
 
+// The next piece of the line reader. A line of exactly the piece length leaves only its LF to
+// the next read; that LF is dropped, as the line has ended with the piece already sent.
+int readSnapPiece(Coi *coi, char *piece, bool &cut) {
+  for (;;) {
+    int n = coi->readLine(piece, kSnapReadLimit);
+    if (n <= 0) return n;
+    if (cut && n == 1 && piece[0] == '\n') {
+      cut = false;
+      continue;
+    }
+    cut = n >= kSnapMaxPiece && piece[n - 1] != '\n';
+    return n;
+  }
+}
+
 bool endsWithLf(const char *text, int length) { return length > 0 && text[length - 1] == '\n'; }
 
 bool needsQuote(const char *text, const char *prefix) {
@@ -186,15 +201,8 @@ int snapText(Coi *coi, const char *header, const char *prefix, bool *empty) {
   const int wrap = toolSettings.wrapColumns;
   bool cut = false;
   for (;;) {
-    int n = coi->readLine(piece, kSnapReadLimit);
+    int n = readSnapPiece(coi, piece, cut);
     if (n <= 0) break;
-    // A line of exactly the piece length leaves only its LF to the next piece; the line has
-    // ended with the piece already sent.
-    if (cut && n == 1 && piece[0] == '\n') {
-      cut = false;
-      continue;
-    }
-    cut = n >= kSnapMaxPiece && piece[n - 1] != '\n';
     toolSettings.snapLineCount++;
     lineNumber++;
     if (cut)
@@ -342,13 +350,8 @@ int copySnapfile(Coi *coi) {
   int rc = 0;
   bool cut = false;
   for (;;) {
-    int n = coi->readLine(piece, kSnapReadLimit);
+    int n = readSnapPiece(coi, piece, cut);
     if (n <= 0) break;
-    if (cut && n == 1 && piece[0] == '\n') {
-      cut = false;
-      continue;
-    }
-    cut = n >= kSnapMaxPiece && piece[n - 1] != '\n';
     bool fileHeader = prefix[0] && beginsWith(piece, prefix);
     // The document header and its header area belong to the copied text, not to ours.
     if (!inSections && !fileHeader) continue;
