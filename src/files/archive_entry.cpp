@@ -76,14 +76,6 @@ Coi *newEntry(const Coi *archive, const char *path, uint32_t flags, int64_t size
   return entry;
 }
 
-// An archive's own bytes must be in memory when it came over the network or sits in another
-// archive.
-int loadOwnContent(Coi *coi) {
-  if (coi->isZipEntry()) return loadArchiveEntryContent(coi);
-  if (coi->isNet()) return coi->loadNetContent();
-  return 0;
-}
-
 // The reader reads the attached content when there is one, else the file.
 ArchiveSubReader *readerWithInput(Coi *archive) {
   CoiOpenState *os = archive->openState();
@@ -221,7 +213,7 @@ Coi *Coi::parentArchive() {
 }
 
 int Coi::openZipDir() {
-  if (loadOwnContent(this) != 0) return 9;
+  if (loadNetContent() != 0) return 9;
   ArchiveSubReader *reader = readerWithInput(this);
   if (!reader) return 9;
   int rc = reader->list(name(), zipListEntry, this);
@@ -259,7 +251,7 @@ int Coi::loadzipsub(const char *subName, int64_t limit, char **buffer, int64_t *
     printError("loadzipsub: ... called on parent  : %s", name());
     return 9;
   }
-  if (loadOwnContent(this) != 0) return 9;
+  if (loadNetContent() != 0) return 9;
   ArchiveSubReader *reader = readerWithInput(this);
   if (!reader) return 9;
   int64_t start = currentTick();
@@ -294,7 +286,7 @@ int Coi::loadzipsub(const char *subName, int64_t limit, char **buffer, int64_t *
 }
 
 int Coi::walkZip() {
-  if (loadOwnContent(this) != 0) return 9;
+  if (loadNetContent() != 0) return 9;
   ArchiveSubReader *reader = readerWithInput(this);
   if (!reader) return 9;
   int rc = reader->walk(name(), zipSelectEntry, zipTakeEntry, this);
@@ -304,7 +296,7 @@ int Coi::walkZip() {
 
 int Coi::openZipEntry(const char *mode) {
   if (strcmp(mode, "rb") != 0) return 9;
-  if (loadOwnContent(this) != 0) return 9;
+  if (loadNetContent() != 0) return 9;
   CoiOpenState *os = openState();
   std::string archive = root(true) ? root(true) : "";
   if (archive.empty() || !os->subPath) {
