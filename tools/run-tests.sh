@@ -54,6 +54,12 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
   wineserver -w
 fi
 wineserver -p >/dev/null 2>&1
+# A crashing program prints its backtrace and fails at once; the crash dialog would hold it open
+# until CTest's timeout.
+if [ ! -f "$WINEPREFIX/.no-crash-dialog" ]; then
+  wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f \
+    >/dev/null 2>&1 && touch "$WINEPREFIX/.no-crash-dialog"
+fi
 # The first 32-bit and 64-bit programs start Wine's background services; started from CTest they
 # would hold its output pipe open, so start them here once.
 for b in i686 x86_64; do
