@@ -64,7 +64,7 @@ fi
 # would hold its output pipe open, so start them here once.
 for b in i686 x86_64; do
   first=$(ls "$build/$b"/test_*.exe 2>/dev/null | head -n 1)
-  [ -n "$first" ] && wine "$first" --gtest_list_tests </dev/null >/dev/null 2>&1
+  [ -n "$first" ] && "$top/tools/wine-run.sh" "$first" --gtest_list_tests </dev/null >/dev/null 2>&1
 done
 
 summary=()

@@ -13,6 +13,15 @@ WINEDEBUG=${WINEDEBUG:--all}
 export WINEDEBUG
 grace=${BVIEW_EXIT_GRACE:-30}   # seconds a finished program may take to end
 
+# A 64-bit program goes straight to Wine's 64-bit loader: through `wine` a 32-bit start.exe would
+# start it, one more process, which now and then fails to start it on a busy machine.
+loader=wine
+if [ -x /usr/lib/wine/wine64 ] && [ -f "$1" ]; then
+  pe=$(od -An -t u4 -j 60 -N 4 "$1" | tr -d ' ')
+  [ -n "$pe" ] && [ "$(od -An -t x2 -j $((pe + 4)) -N 2 "$1" | tr -d ' ')" = 8664 ] &&
+    loader=/usr/lib/wine/wine64
+fi
+
 out=$(mktemp)
 trap 'rm -f "$out" "$out.stuck"' EXIT
 
@@ -33,7 +42,7 @@ watch_exit() {   # $1 pid
 
 run_once() {
   rm -f "$out.stuck"
-  wine "$@" >"$out" 2>&1 &
+  "$loader" "$@" >"$out" 2>&1 &
   local pid=$!
   watch_exit "$pid" </dev/null >/dev/null 2>&1 &
   local watcher=$!
