@@ -5,10 +5,11 @@
 # The program writes into a file of its own, printed when it ends: a background Wine process that
 # it happens to start then holds that file, not CTest's pipe.
 #
-# A crash of the program itself ends it with its exception code (5 for an access violation). Two
-# other endings are Wine's own trouble at process exit, seen now and then on a busy machine after
-# the program had printed its final summary: Wine's process dying of a Linux signal, or never
-# ending. Such a run says nothing of the program, so it runs once more and the second run stands.
+# A crash of the program itself ends it with its exception code (5 for an access violation). Three
+# other endings are Wine's own trouble, seen now and then on a busy machine: failing to start the
+# program (nothing of it printed), and, after the program's final summary, Wine's process dying of
+# a Linux signal or never ending. Such a run says nothing of the program, so it runs once more and
+# the second run stands.
 WINEDEBUG=${WINEDEBUG:--all}
 export WINEDEBUG
 grace=${BVIEW_EXIT_GRACE:-30}   # seconds a finished program may take to end
@@ -56,6 +57,9 @@ run_once() {
 run_once "$@"
 if [ -f "$out.stuck" ]; then
   echo "wine-run: Wine did not end $grace s after the program finished; running it once more" >&2
+  run_once "$@"
+elif [ "$rc" -ne 0 ] && ! grep -q '^Running main() from' "$out"; then
+  echo "wine-run: Wine did not start the program (exit code $rc); running it once more" >&2
   run_once "$@"
 elif [ "$rc" -gt 128 ] && [ "$rc" -le 192 ]; then
   echo "wine-run: Wine itself died of signal $((rc - 128)); running the program once more" >&2
