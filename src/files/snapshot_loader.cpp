@@ -85,7 +85,9 @@ int snapWrapped(const char *piece, int length, int width) {
       partLen = length - pos;
     } else {
       partLen = width;
-      for (int k = width - 1; k > 0; k--) {
+      // The part's first position counts too: a blank there ends a part of its own (dropped
+      // as white space), so the next part starts with the word.
+      for (int k = width - 1; k >= 0; k--) {
         char c = piece[pos + k];
         if (c == ' ' || c == '\t' || c == ',') {
           partLen = k + 1;

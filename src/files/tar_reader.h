@@ -17,7 +17,8 @@ constexpr uint32_t TAR_KIND_FILE = 0x80000000u;
 constexpr uint32_t TAR_KIND_FOLDER = 0x40000000u;
 
 // Per-entry callback. name is the path inside the archive, '/'-separated. content is null except
-// for the content callback, which takes ownership of it (release with free). Results: 0 take or
+// for the content callback, which takes ownership of it (release with free; it has room for 10
+// more bytes behind the size). Results: 0 take or
 // go on, 1 skip, 2 or more stop.
 using TarEntryCallback = int (*)(void *user, const char *name, uint32_t flags, int64_t size,
                                  int64_t time, char *content, uint32_t kind);
