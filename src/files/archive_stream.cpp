@@ -2,8 +2,8 @@
 
 #include <cstring>
 
+#include "base/file_system.h"
 #include "base/messages.h"
-#include "files/file_system.h"
 
 int64_t tarMemLimit = 314572800;  // 300 MB until the host sets its memory limit
 int zipReadTrace = 0;

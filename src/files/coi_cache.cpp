@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "base/chunked_io.h"
+#include "base/file_system.h"
 #include "base/messages.h"
 #include "base/progress.h"
 #include "base/tool_settings.h"
@@ -11,7 +12,6 @@
 #include "files/coi.h"
 #include "files/disk_cache.h"
 #include "files/file_status.h"
-#include "files/file_system.h"
 #include "net/connection_cache.h"
 #include "text/app_log.h"
 

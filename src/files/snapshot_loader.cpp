@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "base/file_system.h"
 #include "base/messages.h"
 #include "base/progress.h"
 #include "base/tables.h"
@@ -11,7 +12,6 @@
 #include "files/binary_text.h"
 #include "files/coi.h"
 #include "files/file_set.h"
-#include "files/file_system.h"
 
 SnapLineSinkFn snapLineSink = nullptr;
 LoadProgressHookFn loadProgressHook = nullptr;

@@ -7,9 +7,9 @@
 #include <new>
 #include <string>
 
+#include "base/file_system.h"
 #include "base/messages.h"
 #include "files/archive_stream.h"
-#include "files/file_system.h"
 #include "files/gzip_reader.h"
 
 namespace {
@@ -635,6 +635,8 @@ int tarRead(const char *archiveName, int mode, TarEntryCallback listOrSelect,
 }
 
 void setTarLogCallback(TarLogFn receiver) { logReceiver = receiver; }
+
+void installLogRouter() { setTarLogCallback(routeLogMessage); }
 
 void tarLog(int level, const char *format, ...) {
   thread_local char text[1001];

@@ -41,4 +41,6 @@ bool parseOctal(const char *field, int length, int64_t *value);
 // Receiver of the reader's log lines; level 9 error, 8 warning, 7 note, below that debug.
 using TarLogFn = void (*)(int level, const char *text);
 void setTarLogCallback(TarLogFn receiver);
+// Makes routeLogMessage (base/messages.h) the receiver, so the reader's lines reach the host's log.
+void installLogRouter();
 void tarLog(int level, const char *format, ...) ZMT_PRINTF(2, 3);
