@@ -165,7 +165,10 @@ int CommandChain::switchToNext(const char *nextName) {
     printError("command chaining stopped: cannot execute text2files AND files2text\n");
     return 9;
   }
-  if (haveInText && !haveInFiles && pipeLines(textIn) == 0) {
+  // Without a requested conversion an empty side picks the one that can still feed the next
+  // command.
+  if (toFiles || toText) {
+  } else if (haveInText && !haveInFiles && pipeLines(textIn) == 0) {
     toText = true;
     if (verbose) printOut("[chain autoselects ftt from %d filenames.]\n", listSize(filesIn));
   } else if (haveInFiles && !haveInText && listSize(filesIn) == 0) {

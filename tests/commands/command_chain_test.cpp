@@ -177,7 +177,7 @@ TEST_F(Chain, WithoutInitNothingIsCollected) {
   EXPECT_EQ(printColorTags(0, "[red]x"), 0);
   EXPECT_EQ(commandChain.fileCount(), 0);
   EXPECT_EQ(commandChain.inFile(0), nullptr);
-  EXPECT_EQ(commandChain.switchToNext("list"), 1);  // nothing came through
+  EXPECT_EQ(commandChain.switchToNext("list"), 0);
   EXPECT_EQ(commandChain.filesIn, nullptr);
 }
 
@@ -185,7 +185,7 @@ TEST_F(Chain, ColorTagsBecomeAttributes) {
   commandChain.collectText = 1;
   EXPECT_EQ(printColorTags(0, "a[red]bc[def]d [[x]] [GREEN]g[Def]%d", 7), 0);
   EXPECT_EQ(outLines(), Strings{"abcd [x] g[Def]7"});
-  EXPECT_EQ(outAttrs(), Strings{" rr       GGGGGGG"});
+  EXPECT_EQ(outAttrs(), Strings{" rr      GGGGGGG"});
   EXPECT_EQ(printColorTags(1, "[cyan]+"), 0);
   EXPECT_EQ(outLines(), Strings{"abcd [x] g[Def]7+"});
   EXPECT_EQ(outAttrs().back().back(), 'c');
