@@ -45,8 +45,8 @@ found=0
 printf '%-16s %12s %8s %8s  %s\n' target executions cov ft findings
 for name in "${targets[@]}"; do
   log=$build/$name.log
-  runs=$(grep -oE 'stat::number_of_executed_units: *[0-9]+' "$log" | grep -oE '[0-9]+$' | tail -n 1)
-  line=$(grep -E '#[0-9]+.*cov: ' "$log" | tail -n 1)
+  runs=$(grep -aoE 'stat::number_of_executed_units: *[0-9]+' "$log" | grep -oE '[0-9]+$' | tail -n 1)
+  line=$(grep -aE '#[0-9]+.*cov: ' "$log" | tail -n 1)
   cov=$(grep -oE 'cov: [0-9]+' <<<"$line" | grep -oE '[0-9]+')
   ft=$(grep -oE 'ft: [0-9]+' <<<"$line" | grep -oE '[0-9]+')
   n=$(find "$build/findings/$name" -type f | wc -l)
@@ -54,7 +54,7 @@ for name in "${targets[@]}"; do
   printf '%-16s %12s %8s %8s  %s\n' "$name" "${runs:-?}" "${cov:-?}" "${ft:-?}" "$n"
   if [ "$n" -gt 0 ]; then
     find "$build/findings/$name" -type f | sed 's/^/    /'
-    grep -m 3 -E 'ERROR|check failed|SUMMARY' "$log" | sed 's/^/    /'
+    grep -a -m 3 -E 'ERROR|check failed|SUMMARY' "$log" | sed 's/^/    /'
   fi
 done
 exit $found

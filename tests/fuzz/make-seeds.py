@@ -53,6 +53,9 @@ tar_inputs = {
     'huge-header-tar': b'\0' + header(b'huge.txt', '0', octal(300000000)) + ends,
     # mended: a folder listed with size -1; names with a backslash pair; '..' names
     'folder-minus-one-tar': b'\0' + header(b'dir/', '5', b'\xff' * 12) + ends,
+    # a device entry and a file of the same name: by name the first one answers, without bytes
+    'same-name-kinds-tar': b'\0' + header(b'55', 'r', octal(0)) + header(b'55', '0', octal(3)) +
+                           blocks(b'abc') + ends,
     'names-tar': b'\0' + header(b'x\\\\y.txt', '0', octal(3)) + blocks(b'bad') +
                  header(b'../up.txt', '0', octal(2)) + blocks(b'up') + ends,
 }

@@ -39,6 +39,7 @@ struct Seen {
   std::vector<std::pair<std::string, int64_t>> listed;
   std::map<std::string, std::string> walked;
   std::map<std::string, int> walkCount;
+  std::map<std::string, int> nameCount;  // entries of every kind under each name
 };
 
 int listEntry(void *user, const char *name, uint32_t flags, int64_t size, int64_t, char *content,
@@ -46,6 +47,7 @@ int listEntry(void *user, const char *name, uint32_t flags, int64_t size, int64_
   FUZZ_CHECK(flags == TAR_CALL_FLAGS && content == nullptr);
   FUZZ_CHECK(!separatorPair(name));
   if (kind == TAR_KIND_FILE) static_cast<Seen *>(user)->listed.push_back({name, size});
+  static_cast<Seen *>(user)->nameCount[name]++;
   if (kind == TAR_KIND_FOLDER) FUZZ_CHECK(size == 0);
   FUZZ_CHECK(size >= 0);
   return 0;
@@ -98,7 +100,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     }
   }
   for (const auto &entry : seen.walked) {
-    if (seen.walkCount[entry.first] != 1) continue;  // a later entry of that name wins by name
+    // By name the first entry of that name answers, also a link or device without bytes.
+    if (listed != 0 || seen.walkCount[entry.first] != 1 || seen.nameCount[entry.first] != 1)
+      continue;
     char *buffer = nullptr;
     int64_t got = -1, time = 0;
     int rc = tarRead(name, TAR_EXTRACT, nullptr, nullptr, nullptr, block, length, 0,
