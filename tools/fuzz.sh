@@ -3,7 +3,8 @@
 # given seconds (FUZZ_SECONDS, default 60), FUZZ_JOBS at a time (default 1), starting from the
 # seeds under tests/fuzz/seeds. Each target's working corpus grows in build/fuzz/corpus/NAME;
 # what a target finds goes to build/fuzz/findings/NAME. Prints executions, coverage and
-# findings per target; exits 1 when anything was found.
+# findings per target; exits 1 when anything was found. FUZZ_TARGETS names a subset, FUZZ_ARGS
+# adds libFuzzer options (-max_len=1024, for example).
 set -uo pipefail
 
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -32,11 +33,11 @@ run_one() {   # $1 target name
   local name=$1 corpus=$build/corpus/$1 findings=$build/findings/$1
   mkdir -p "$corpus" "$findings"
   "$build/fuzz_$name" "$corpus" "$top/tests/fuzz/seeds/$name" -max_total_time="$seconds" \
-    -artifact_prefix="$findings/" -print_final_stats=1 -rss_limit_mb=4096 -malloc_limit_mb=200 -timeout=25 \
-    >"$build/$name.log" 2>&1
+    -artifact_prefix="$findings/" -print_final_stats=1 -rss_limit_mb=4096 -malloc_limit_mb=200 \
+    -timeout=25 ${FUZZ_ARGS:-} >"$build/$name.log" 2>&1
 }
 export -f run_one
-export build top seconds
+export build top seconds FUZZ_ARGS
 
 echo "== fuzzing ${#targets[@]} targets for ${seconds} s each, ${jobs} at a time"
 printf '%s\n' "${targets[@]}" | xargs -P "$jobs" -I{} bash -c 'run_one {}'

@@ -1,6 +1,8 @@
 #pragma once
 // Shared by the fuzz targets: a check that stops the run with the failed condition, the input
 // split at its first NUL bytes, and quiet messages.
+#include <zlib.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -10,6 +12,7 @@
 
 #include "base/messages.h"
 #include "files/tar_reader.h"
+#include "search/char_classes.h"
 
 #define FUZZ_CHECK(condition)                                                          \
   do {                                                                                 \
@@ -28,6 +31,32 @@ inline void dropTarLog(int, const char *) {}
 inline void quiet() {
   messageHook = dropMessage;
   setTarLogCallback(dropTarLog);
+}
+
+// The character classes of code page 1252, set up once.
+inline void startCodePage() {
+  static const bool ready = (codePageClasses.init(1252), true);
+  (void)ready;
+}
+
+// zlib's own decode of the first gzip member: true when it ends with a matching trailer. What it
+// decodes goes to *out, when given, until that holds more than `limit` bytes.
+inline bool zlibFirstMember(const char *data, size_t size, std::string *out = nullptr,
+                            size_t limit = 0) {
+  z_stream zs{};
+  if (inflateInit2(&zs, 15 + 16) != Z_OK) return false;
+  zs.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(data));
+  zs.avail_in = static_cast<uInt>(size);
+  char buffer[16384];
+  int rc;
+  do {
+    zs.next_out = reinterpret_cast<Bytef *>(buffer);
+    zs.avail_out = sizeof buffer;
+    rc = inflate(&zs, Z_NO_FLUSH);
+    if (out) out->append(buffer, sizeof buffer - zs.avail_out);
+  } while (rc == Z_OK && (!out || out->size() <= limit));
+  inflateEnd(&zs);
+  return rc == Z_STREAM_END;
 }
 
 // The input cut at NUL bytes into at most `count` texts; the last one takes the rest.

@@ -1,7 +1,5 @@
 // The gzip reader over memory: the pieces of reads of any sizes put together are the same bytes,
 // data that is no gzip comes out as it went in, and a clean close follows only a clean read.
-#include <zlib.h>
-
 #include <cstring>
 
 #include "files/archive_stream.h"
@@ -56,21 +54,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   }
   // zlib's own decode of a single member agrees with a clean read.
   if (gzipStart && wholeOk) {
-    z_stream zs{};
-    FUZZ_CHECK(inflateInit2(&zs, 15 + 16) == Z_OK);
-    zs.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(input));
-    zs.avail_in = static_cast<uInt>(length);
     std::string first;
-    char out[4096];
-    int rc;
-    do {
-      zs.next_out = reinterpret_cast<Bytef *>(out);
-      zs.avail_out = sizeof out;
-      rc = inflate(&zs, Z_NO_FLUSH);
-      first.append(out, sizeof out - zs.avail_out);
-    } while (rc == Z_OK && first.size() <= whole.size());
-    inflateEnd(&zs);
-    FUZZ_CHECK(rc == Z_STREAM_END);
+    FUZZ_CHECK(fuzz::zlibFirstMember(input, length, &first, whole.size()));
     FUZZ_CHECK(whole.compare(0, first.size(), first) == 0);
   }
   return 0;

@@ -13,7 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   if (size < 1) return 0;
   static bool ready = false;
   if (!ready) {
-    codePageClasses.init(1252);
+    fuzz::startCodePage();
     accentThreshold = 192;
     separatorCharTable.fill();
     wordCharTable.fill();

@@ -9,7 +9,6 @@
 #include "files/coi_cache.h"
 #include "files/snapshot_loader.h"
 #include "fuzz_support.h"
-#include "search/char_classes.h"
 #include "text/text_store.h"
 
 namespace {
@@ -33,11 +32,7 @@ int sink(const char *text, int length, int addLineEnd) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   if (size < 1) return 0;
-  static bool ready = false;
-  if (!ready) {
-    codePageClasses.init(1252);
-    ready = true;
-  }
+  fuzz::startCodePage();
   fuzz::quiet();
   toolSettings = ToolSettings();
   toolSettings.wrapColumns = data[0] & 0x80 ? (data[0] & 0x3F) : 0;

@@ -2,8 +2,6 @@
 // walk delivers what the listing announced, with the sizes it listed, and every entry extracted
 // by name has the bytes that the walk delivered. Gzip data that zlib rejects never reads as a
 // complete archive, and no name with a separator pair is handed out.
-#include <zlib.h>
-
 #include <cstring>
 #include <map>
 
@@ -16,23 +14,6 @@ bool separatorPair(const char *name) {
   for (const char *p = name; p[0] && p[1]; p++)
     if ((p[0] == '/' || p[0] == '\\') && (p[1] == '/' || p[1] == '\\')) return true;
   return false;
-}
-
-// zlib's own decode of the first gzip member: true when it ends with a matching trailer.
-bool zlibAccepts(const char *data, size_t size) {
-  z_stream zs{};
-  if (inflateInit2(&zs, 15 + 16) != Z_OK) return false;
-  zs.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(data));
-  zs.avail_in = static_cast<uInt>(size);
-  char out[16384];
-  int rc;
-  do {
-    zs.next_out = reinterpret_cast<Bytef *>(out);
-    zs.avail_out = sizeof out;
-    rc = inflate(&zs, Z_NO_FLUSH);
-  } while (rc == Z_OK);
-  inflateEnd(&zs);
-  return rc == Z_STREAM_END;
 }
 
 struct Seen {
@@ -90,7 +71,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   FUZZ_CHECK(walked == 0 || walked == 1 || walked == 9);
   bool gzipStart = (data[0] & 1) && length >= 2 && static_cast<uint8_t>(block[0]) == 0x1f &&
                    static_cast<uint8_t>(block[1]) == 0x8b;
-  if (gzipStart && !zlibAccepts(block, length)) FUZZ_CHECK(listed != 0 && walked != 0);
+  if (gzipStart && !fuzz::zlibFirstMember(block, length)) {
+    FUZZ_CHECK(listed != 0 && walked != 0);
+  }
   if (listed == 0 && walked == 0) {
     // Every listed file came, with its listed size (the memory limit aside).
     for (const auto &entry : seen.listed) {

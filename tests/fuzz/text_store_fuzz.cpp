@@ -4,16 +4,11 @@
 #include <cstring>
 
 #include "fuzz_support.h"
-#include "search/char_classes.h"
 #include "text/text_store.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   if (size < 1) return 0;
-  static bool ready = false;
-  if (!ready) {
-    codePageClasses.init(1252);
-    ready = true;
-  }
+  fuzz::startCodePage();
   fuzz::quiet();
   std::string text(reinterpret_cast<const char *>(data + 1), size - 1);
   text = text.substr(0, strnlen(text.c_str(), text.size()));
