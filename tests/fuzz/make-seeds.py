@@ -90,6 +90,8 @@ matchstr_inputs = {
     # found: a plain empty pattern matches the text at 0 with length 0
     'literal-empty': b'textb\x96',
     'anchored-opening-star': b'\x0caB\x0caB\x9fb\0*ab\x9fb',
+    # without case the part takes the earlier 'B' and misses the end anchor
+    'anchors-and-case': b'\x0d' + b'\xff' * 7 + b'aaB' + b'\xff' * 20 + b'b\0*b*****',
     # mended: a long text with a long pattern anchored at the end took seconds
     'long-end-anchor': bytes([8]) + b'a' * 2000 + b'b' + b'a' * 1998 + b'b\0a*' + b'a' * 497 + b'b',
 }

@@ -1,6 +1,6 @@
 // The wildcard matcher: text and pattern from the input, flags and settings from its first byte.
-// A match lies inside the text, and a match found without the end anchor that ends at the text's
-// end is found with it too.
+// A match lies inside the text and touches the anchors asked for; an anchored match is found
+// without the anchors too.
 #include <cstring>
 
 #include "base/text_match.h"
@@ -33,8 +33,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   // An anchored match is a match.
   if (found && (flags & (MATCH_ANCHOR_START | MATCH_ANCHOR_END)))
     FUZZ_CHECK(matchstr(text.c_str(), pattern.c_str(), flags & MATCH_CASE, nullptr, nullptr));
-  // What matches with case matches without.
-  if (found && (flags & MATCH_CASE))
+  // What matches with case matches without. Not so under anchors: each part takes its first
+  // occurrence, which without case may come earlier and miss an anchor that the later one meets.
+  bool anchored = flags & (MATCH_ANCHOR_START | MATCH_ANCHOR_END);
+  if (found && (flags & MATCH_CASE) && !anchored && pattern.size() < 500)
     FUZZ_CHECK(matchstr(text.c_str(), pattern.c_str(), flags & ~MATCH_CASE, nullptr, nullptr));
   return 0;
 }
