@@ -224,6 +224,18 @@ TEST_F(Walk, OptionsAndMasksChooseWhatIsVisited) {
   }
 }
 
+TEST_F(Walk, ARootThatMatchesAnExclusionYieldsNothingBelowIt) {
+  tree.dir("keepout");
+  file("keepout\\a.txt", "a\n");
+  tree.dir("keepout\\sub");
+  file("keepout\\sub\\b.txt", "b\n");
+  ASSERT_EQ(parse("-dir \"" + p("keepout") + "\" !keepout"), 0);
+  EXPECT_EQ(walk(CMD_PER_FILE), 0);
+  // Only the root's own per-folder step runs.
+  EXPECT_EQ(HookLog::names(), Strings{p("keepout")});
+  EXPECT_EQ(files, 0);
+}
+
 TEST_F(Walk, AStopStatusEndsTheWalkAndLeavesItAborted) {
   smallTree();
   ASSERT_EQ(parse("-dir " + root()), 0);
