@@ -10,6 +10,9 @@
 # - a run that printed "[  FAILED  ]" or a crash report is never run again. A second run happens
 #   only when Wine did not start the program at all (not even its first line,
 #   "Running main() from ..."), which is Wine's trouble on a busy machine, not the program's.
+# - Wine's own process now and then dies of a Linux signal after the program's final summary.
+#   A crash of the program never ends that way (it ends with its exception code and a crash
+#   report), so then the summary stands.
 #
 # The program writes into a file of its own, printed when it ends: a background Wine process that
 # it happens to start then holds that file, not CTest's pipe. Notes of this script go to stderr,
@@ -22,7 +25,7 @@ listing=0
 for a in "$@"; do [ "$a" = --gtest_list_tests ] && listing=1; done
 
 out=$(mktemp)
-trap 'rm -f "$out" "$out.stuck"' EXIT
+trap 'rm -f "$out" "$out.stuck" "$out.signal"' EXIT
 
 note() { echo "wine-run: $*" >&2; }
 
@@ -49,7 +52,8 @@ run_once() {
   local pid=$!
   watch_exit "$pid" </dev/null >/dev/null 2>&1 &
   local watcher=$!
-  wait "$pid"
+  # bash reports a process that a signal ended, and only such a one, on wait's stderr.
+  wait "$pid" 2>"$out.signal"
   rc=$?
   kill "$watcher" 2>/dev/null
   wait "$watcher" 2>/dev/null
@@ -65,14 +69,19 @@ if ! has '^Running main\(\) from' && ! has "$crash_report" && ! has '^\[  FAILED
   run_once "$@"
 fi
 
+summary='^\[  PASSED  \] [0-9]+ tests?\.'
 if [ -f "$out.stuck" ]; then
   note "Wine did not end $grace s after the program's summary; killed"
   [ "$rc" -ne 0 ] || rc=1
+elif [ -s "$out.signal" ] && [ "$listing" -eq 0 ] && has "$summary" &&
+     ! has "$crash_report" && ! has '^\[  FAILED  \]'; then
+  note "Wine's own process died of signal $((rc - 128)) after the program's summary; it stands"
+  rc=0
 fi
 if has "$crash_report"; then
   note "the program crashed (exit code $rc)"
   [ "$rc" -ne 0 ] || rc=1
-elif [ "$listing" -eq 0 ] && [ "$rc" -eq 0 ] && ! has '^\[  PASSED  \] [0-9]+ tests?\.'; then
+elif [ "$listing" -eq 0 ] && [ "$rc" -eq 0 ] && ! has "$summary"; then
   note "the program ended with exit code 0 but without gtest's final summary"
   rc=1
 elif [ "$rc" -eq 0 ] && has '^\[  FAILED  \]'; then
