@@ -2,6 +2,7 @@
 // listing fail with the clients' own messages and nothing is ever read.
 #include "net/coi_net.h"
 
+#include "base/key_map.h"
 #include "base/messages.h"
 #include "files/archive_entry.h"
 #include "net/connection_cache.h"
@@ -49,8 +50,8 @@ Coi *Coi::ftpNextEntry() { return nextListed(this, "ftp nextEntry() called witho
 Coi *Coi::httpNextEntry() { return nextListed(this, "http nextEntry() called without openDir()"); }
 
 const char *Coi::httpHeader(const char *field) {
-  (void)field;
-  return nullptr;
+  if (!hasOpenState() || !openState()->headerMap) return nullptr;
+  return openState()->headerMap->get(field, nullptr);
 }
 
 int Coi::loadNetContent() {
