@@ -149,12 +149,12 @@ TEST_F(Http, AProxyFromTheEnvironmentOrTheOptionGetsTheAbsoluteAddress) {
     nettest::resetNetwork();
     std::string proxy = "127.0.0.1:" + portText("script");
     if (round == 0) {
-      nettest::setEnv("ZMT_PROXY", proxy.c_str());
+      testsupport::setEnvironment("ZMT_PROXY", proxy.c_str());
     } else {
       const char *argv[] = {"-proxy", proxy.c_str()};
       int index = 0;
       setGeneralOption(argv, 2, &index, 0);
-      nettest::setEnv("ZMT_PROXY", "127.0.0.1:1");
+      testsupport::setEnvironment("ZMT_PROXY", "127.0.0.1:1");
     }
     EXPECT_EQ(sysinit(), 0);
     HttpClient viaProxy("http://127.0.0.1");

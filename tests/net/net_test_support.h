@@ -17,6 +17,7 @@
 #include "net/http_client.h"
 #include "net/proxy.h"
 #include "net/tcp_core.h"
+#include "support/environment.h"
 #include "support/message_capture.h"
 
 namespace nettest {
@@ -32,15 +33,6 @@ inline int port(const std::string &name) {
     if (name == key) found = value;
   fclose(f);
   return found;
-}
-
-inline void setEnv(const char *name, const char *value) {
-#ifdef _WIN32
-  _putenv((std::string(name) + "=" + (value ? value : "")).c_str());
-#else
-  if (value) setenv(name, value, 1);
-  else unsetenv(name);
-#endif
 }
 
 // A tag of its own for every test run, so that parallel tests never read each other's requests.
@@ -75,7 +67,7 @@ inline void resetNetwork() {
   proxySet = 0;
   proxyHost[0] = '\0';
   proxyPort = -1;
-  setEnv("ZMT_PROXY", nullptr);
+  testsupport::setEnvironment("ZMT_PROXY", nullptr);
   seenUrls.reset();
   coiCache.clear();
   ConnectionCache::closeAll();

@@ -234,7 +234,7 @@ TEST_F(Tcp, TheProxyComesFromTheEnvironmentUnlessTheOptionGaveOne) {
   EXPECT_STREQ(proxyHost, "");
   nettest::resetNetwork();
   proxySet = 0;
-  nettest::setEnv("ZMT_PROXY", "proxy:8080");
+  testsupport::setEnvironment("ZMT_PROXY", "proxy:8080");
   EXPECT_EQ(sysinit(), 0);
   EXPECT_STREQ(proxyHost, "proxy");
   EXPECT_EQ(proxyPort, 8080);
@@ -243,7 +243,7 @@ TEST_F(Tcp, TheProxyComesFromTheEnvironmentUnlessTheOptionGaveOne) {
   const char *argv[] = {"-proxy", "given:3128"};
   int index = 0;
   setGeneralOption(argv, 2, &index, 0);
-  nettest::setEnv("ZMT_PROXY", "other:1");
+  testsupport::setEnvironment("ZMT_PROXY", "other:1");
   EXPECT_EQ(sysinit(), 0);
   EXPECT_STREQ(proxyHost, "given");
   EXPECT_EQ(proxyPort, 3128);
