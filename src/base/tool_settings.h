@@ -153,6 +153,34 @@ struct ToolSettings {
   uint8_t showIp = 0;
   uint8_t justRc = 0;
 
+  // Settings and counters of the find, list, replace and small file commands.
+  uint8_t countHits = 0;
+  uint8_t hitFound = 0;
+  char sizeUnit = 'b';
+  int32_t listColumns = 0;
+  uint8_t tabSeparated = 0;
+  uint8_t compactTime = 0;
+  int32_t colourDepth = 0;
+  uint8_t noDirSizeLines = 0;
+  int32_t sortByTime = 0;
+  int32_t sortBySize = 0;
+  int32_t sortByName = 0;
+  int32_t tabSize = 8;
+  int32_t tabsConverted = 0;
+  int32_t filesWithTabs = 0;
+  int32_t tabListOnly = 0;
+  uint8_t scanIndentAlways = 0;
+  int32_t indentFilter = 0;
+  int32_t filesScanned = 0;
+  int32_t filesSeen = 0;
+  int32_t foldersSeen = 0;
+  int32_t filesDeleted = 0;
+  int32_t protectedFilesDeleted = 0;
+  int32_t foldersDeleted = 0;
+  int32_t protectedFoldersDeleted = 0;
+  uint8_t overMemLimit = 0;
+  uint8_t versionNumberOnly = 0;
+
   // Decides whether a walk stops after a step with this status, and counts the status into
   // overallStatus. windowDone (optional) becomes 1 when the file window is exhausted.
   bool checkStop(int status, uint8_t *windowDone = nullptr);
