@@ -1,6 +1,7 @@
 #include "base/progress.h"
 
 #include <cstdarg>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 
@@ -337,4 +338,39 @@ int consoleColumns() {
     return consoleWidth - 2;
   }
   return consoleColumnsForDesktop(desktopWidthPixels());
+}
+
+finfo::~finfo() { free(name); }
+
+int finfo::start(const char *fileName, int shownWidth, int64_t totalBytes) {
+  free(name);
+  name = strdup(fileName ? fileName : "");
+  if (!name) {
+    printError("out of memory: finfo\n");
+    return 9;
+  }
+  nameLength = static_cast<int32_t>(strlen(name));
+  width = shownWidth;
+  total = totalBytes;
+  startTick = currentTick();
+  nextTick = startTick + 1000;
+  return 0;
+}
+
+bool finfo::timeToUpdate() {
+  int64_t now = currentTick();
+  if (now < nextTick) return false;
+  nextTick = now + 1000;
+  return true;
+}
+
+const char *finfo::cutMark() const { return (name && nameLength > width) ? "..." : ""; }
+
+const char *finfo::shownName() const {
+  if (!name) return "";
+  return nameLength > width ? name + (nameLength - width) : name;
+}
+
+void finfo::clearLine(int count) const {
+  printOut("%*s\r", count, "");
 }

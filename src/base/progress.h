@@ -126,9 +126,35 @@ int consoleColumns();
 // The same for a desktop of the given width in pixels (-1: unknown).
 int consoleColumnsForDesktop(int desktopPixels);
 
-// The per-file transfer record of the file commands: the parts the progress texts need.
+// The per-file transfer record of the file commands: the progress of one file on one console
+// line, with the name cut to a shown width.
 struct finfo {
+  uint8_t flag = 0;
+  char *name = nullptr;
+  int32_t nameLength = 0;
+  int32_t width = 0;
+  int64_t startTick = 0;
+  int64_t nextTick = 0;
   int64_t total = 0;
+
+  finfo() = default;
+  explicit finfo(uint8_t flagValue) : flag(flagValue) {}
+  ~finfo();
+  finfo(const finfo &) = delete;
+  finfo &operator=(const finfo &) = delete;
+
+  // Copies the name ("out of memory: finfo\n" and 9 when that fails); the next update is due a
+  // second from now. 0.
+  int start(const char *fileName, int shownWidth, int64_t totalBytes);
+  // True once the next update is due; the one after is then a second later.
+  bool timeToUpdate();
+  // "..." when the name is longer than the width.
+  const char *cutMark() const;
+  // The last width characters of the name ("" without one).
+  const char *shownName() const;
+  // Prints that many blanks and a carriage return.
+  void clearLine(int count) const;
+
   bool hasTotal() const { return total >= 0; }
   int64_t percent(int64_t amount) const { return total == 0 ? 100 : amount * 100 / total; }
 };

@@ -9,9 +9,9 @@
 namespace {
 
 enum Command {
-  C_LIST, C_FIND, C_FREEZE, C_REFSOURCE,
-  C_REFTARGET, C_RENAME, C_ALIASBATCH, C_REPLACE, C_REPLACEMEM, C_FILTER,
-  C_DIRSIZE, C_FREEZEDIR, C_COUNT
+  C_FREEZE, C_REFSOURCE,
+  C_REFTARGET, C_RENAME, C_FILTER,
+  C_FREEZEDIR, C_COUNT
 };
 
 std::atomic<uint8_t> reported[C_COUNT];
@@ -23,26 +23,16 @@ int unavailable(Command command, const char *name) {
 
 }  // namespace
 
-int listOneFile(Coi *, int, int32_t *, int32_t *, int64_t *, int64_t *, int64_t *, int) {
-  return unavailable(C_LIST, "listOneFile");
-}
-int findInFile(Coi *) { return unavailable(C_FIND, "findInFile"); }
 int freezeFile(const char *, int64_t *, int64_t *, int32_t) {
   return unavailable(C_FREEZE, "freezeFile");
 }
 int addRefSource(const char *) { return unavailable(C_REFSOURCE, "addRefSource"); }
 int addRefTarget(Coi *) { return unavailable(C_REFTARGET, "addRefTarget"); }
 int renameToCleanName(const char *) { return unavailable(C_RENAME, "renameToCleanName"); }
-int listAliasBatch(const char *, int) { return unavailable(C_ALIASBATCH, "listAliasBatch"); }
-int replaceInFile(Coi *) { return unavailable(C_REPLACE, "replaceInFile"); }
-int replaceInMemory(Coi *) { return unavailable(C_REPLACEMEM, "replaceInMemory"); }
 int filterFile(Coi *, const char *, const char *, int64_t, const char *) {
   return unavailable(C_FILTER, "filterFile");
 }
 
-int listDirSize(Coi *, int, int32_t *, int32_t *, int64_t *, int64_t *, int64_t *) {
-  return unavailable(C_DIRSIZE, "listDirSize");
-}
 int freezeDir(const char *, int, FileList *, int64_t *, int64_t *) {
   return unavailable(C_FREEZEDIR, "freezeDir");
 }

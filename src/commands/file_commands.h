@@ -21,7 +21,8 @@ int freezeFile(const char *name, int64_t *commandValue, int64_t *newest, int32_t
 int addRefSource(const char *name);
 int addRefTarget(Coi *coi);
 int renameToCleanName(const char *name);
-int listAliasBatch(const char *name, int flags);
+// 1 when the file cannot be opened or is empty, else 0; isAlias tells whether it was one.
+int listAliasBatch(const char *name, uint8_t *isAlias = nullptr);
 int replaceInFile(Coi *coi);
 int replaceInMemory(Coi *coi);
 int scantabFile(const char *name);
