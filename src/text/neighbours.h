@@ -11,7 +11,3 @@ extern std::atomic<int32_t> reloadBusy;
 
 // The "-trace" start option: the program logs its inner steps.
 extern uint8_t traceMode;
-
-// The syntax family of a file from its name and its first content line (null when there is
-// none); 0 when nothing is recognised.
-uint8_t detectFileType(const char *fileName, const char *firstLine);
