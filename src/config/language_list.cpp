@@ -19,10 +19,6 @@ namespace {
 // The attribute scratch slots: one per kind of attribute.
 enum AttributeSlot { SLOT_NAME, SLOT_EXT, SLOT_LINE, SLOT_START, SLOT_END, SLOT_OPTION, SLOT_GROUP };
 
-inline unsigned char lowerAscii(unsigned char c) {
-  return c >= 'A' && c <= 'Z' ? static_cast<unsigned char>(c + 32) : c;
-}
-
 inline bool isWhite(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
 char *skipWhite(char *p) {

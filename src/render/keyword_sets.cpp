@@ -179,10 +179,6 @@ const SetSource setSources[kKeywordSets + 1] = {
     {keywordList8, 0}, {keywordList9, 1}, {keywordList10, 1},
 };
 
-inline unsigned char lowerAscii(unsigned char c) {
-  return c >= 'A' && c <= 'Z' ? static_cast<unsigned char>(c + 32) : c;
-}
-
 }  // namespace
 
 KeyMap *buildKeywordSet(const char *const *words, int caseSensitive) {

@@ -11,10 +11,6 @@ static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__,
 
 namespace {
 
-inline unsigned char lowerAscii(unsigned char c) {
-  return c >= 'A' && c <= 'Z' ? static_cast<unsigned char>(c + 32) : c;
-}
-
 bool startsWithNoCase(const char *text, const char *prefix) {
   for (; *prefix; text++, prefix++)
     if (lowerAscii(static_cast<unsigned char>(*text)) != static_cast<unsigned char>(*prefix))

@@ -4,11 +4,11 @@
 #include <string>
 
 #include "render/draw_cache.h"
-#include "render_test_support.h"
+#include "text/text_test_support.h"
 
 namespace {
 
-using rendertest::logged;
+using texttest::logged;
 
 class DrawCacheTest : public testing::Test {
  protected:

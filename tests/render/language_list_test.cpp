@@ -7,14 +7,14 @@
 
 #include "config/config_file.h"
 #include "config/language_list.h"
-#include "render_test_support.h"
+#include "text/text_test_support.h"
 #include "text/app_log.h"
 #include "text/neighbours.h"
 #include "text/text_block.h"
 
 namespace {
 
-using rendertest::logged;
+using texttest::logged;
 
 const std::string kOpen = "<Language name=\"a\" ext=\"c\"";
 

@@ -8,13 +8,13 @@
 #include "base/key_map.h"
 #include "config/language_list.h"
 #include "render/syntax_colouring.h"
-#include "render_test_support.h"
 #include "search/char_classes.h"
 #include "text/text_store.h"
+#include "text/text_test_support.h"
 
 namespace {
 
-using rendertest::logged;
+using texttest::logged;
 
 // ---- TAB expansion
 
@@ -110,18 +110,6 @@ TEST(DetectFileType, FromNameAndFirstLine) {
         << (c.name ? c.name : "(null)") << " / " << (c.firstLine ? c.firstLine : "(null)");
 }
 
-// Hands each line to the store as the load target does: with a blank and LF behind it.
-void feed(TextStore &store, const std::string &snapshot) {
-  size_t at = 0;
-  while (at < snapshot.size()) {
-    size_t lf = snapshot.find('\n', at);
-    if (lf == std::string::npos) lf = snapshot.size();
-    std::string line = snapshot.substr(at, lf - at) + " \n";
-    store.addLine(line.c_str(), 1);
-    at = lf + 1;
-  }
-}
-
 const char kSnapshot[] =
     ":snapfile zmt,1.0.7,lprefix=:file:,memory\n\n"
     ":file:\nsrc/main.c\nint main() { /* open\nstill open\n}\n\n"
@@ -130,7 +118,7 @@ const char kSnapshot[] =
 TEST(DetectFileType, TheStoreMarksEveryLineOfTheFile) {
   codePageClasses.init(1252);
   auto store = std::make_unique<TextStore>();
-  feed(*store, kSnapshot);
+  ASSERT_EQ(store->addText(kSnapshot), 0);
   ASSERT_EQ(store->finish(), 0);
   ASSERT_EQ(store->blockCount(), 3);
   TextBlock *c = store->blockAt(1);
@@ -264,7 +252,7 @@ TEST_F(Colorize, OpenBlockCommentCarriesIntoTheNextLine) {
 TEST_F(Colorize, CarryOfTheLastLineGoesToTheSpareWord) {
   codePageClasses.init(1252);
   auto store = std::make_unique<TextStore>();
-  feed(*store, kSnapshot);
+  ASSERT_EQ(store->addText(kSnapshot), 0);
   ASSERT_EQ(store->finish(), 0);
   RenderContext view;
   view.lineFlags = storeLineFlags;
