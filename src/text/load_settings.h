@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include "base/tool_settings.h"
 // TEMPORARY until the settings store lands.
 inline int32_t settingMaxLoad() { return 500; }
 inline bool settingShowSpeed() { return true; }
@@ -10,7 +11,7 @@ inline bool settingUseFileMask() { return false; }
 inline bool settingUseDirMask() { return false; }
 inline const char *settingFileMask() { return ""; }
 inline const char *settingDirMask() { return ""; }
-inline void settingSetLoadZips(bool) {}
+inline void settingSetLoadZips(bool on) { setArchiveContents(on ? 1 : 0, 0); }
 inline int settingSetWorkspacePath(const char *, bool) { return 0; }
 inline bool settingHasBookmarksPath() { return true; }
 inline int settingSetBookmarksPath(const char *) { return 0; }

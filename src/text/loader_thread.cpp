@@ -204,7 +204,8 @@ void fileCoreThreadMain() {
   int32_t count = names ? names->numberOfEntries() : 1;
   for (int32_t index = 0; index < count; index++) {
     const char *name = names ? names->getEntry(index, __LINE__) : fileCoreJob.name.c_str();
-    if (!name) name = "";
+    // An empty name is the current folder.
+    if (!name || !name[0]) name = ".";
 
     Coi *cached = coiCache.get(name);
     settingSetLoadZips(settingLoadZips());
@@ -249,7 +250,7 @@ void fileCoreThreadMain() {
           }
         }
       } else {
-        setupSingleDir(name[0] ? name : ".");
+        setupSingleDir(name);
       }
       if (!stop && !fileSet.hasRoot(0)) {
         result = logError(0, "missing directory") + 9;
@@ -271,7 +272,7 @@ void fileCoreThreadMain() {
             walkAbort = 0;
             stop = true;
           }
-          if (files == 0) {
+          if (files == 0 && loadedFiles == 0) {
             result = 9;
           } else {
             logMessage("[note] file collection aborted");
