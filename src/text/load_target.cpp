@@ -14,7 +14,9 @@
 #include "files/file_system.h"
 #include "files/snapshot_loader.h"
 #include "text/app_log.h"
-#include "text/load_settings.h"
+#include "config/config_file.h"
+#include "config/program_switches.h"
+#include "config/settings_store.h"
 #include "text/loader_thread.h"
 #include "text/message_pump.h"
 #include "text/neighbours.h"
@@ -36,7 +38,6 @@ std::atomic<int64_t> loadStopTick{0};
 int32_t loadCounter = 0;
 std::atomic<uint8_t> singleReload{0};
 uint8_t summaryFirst = 1;
-int32_t fixedTabSize = 0;
 char lastFolderText[1010];
 LoadShowBuffer loadShowBuffer;
 TabSizeDetector tabSizeDetector;
@@ -276,8 +277,8 @@ int onLoadProgress(Coi *coi, int32_t files, int64_t lines, int32_t megabytes, in
     f.skipped = skipped;
     f.skippedExtensions = skippedExtensions;
     f.middleRow = viewMiddleRow(view);
-    f.showSpeed = settingShowSpeed();
-    f.miles = settingShowMiles();
+    f.showSpeed = (settingsStore.getFlag(SET_SHOWSPEED) != 0);
+    f.miles = (settingsStore.getFlag(SET_SHOWMILES) != 0);
     f.elapsedMs = currentTick() - loadStartTick;
     int64_t second = f.elapsedMs / 1000;
     if (second != lastSpeedSecond) {
@@ -324,7 +325,7 @@ int onLoadProgress(Coi *coi, int32_t files, int64_t lines, int32_t megabytes, in
 }
 
 int askLoadLimit(int32_t megabytes) {
-  int32_t limit = settingMaxLoad();
+  int32_t limit = configFile.maxLoad;
   if (loadLimitConfirmed || megabytes < limit) return 0;
   char text[600];
   snprintf(text, sizeof text,
@@ -349,10 +350,10 @@ void reportLoadSummary() {
   snprintf(number, sizeof number, "%lld", static_cast<long long>(elapsed));
   logMessage("loaded %lu files, %lu lines, %s msec.", static_cast<unsigned long>(loadedFiles),
              static_cast<unsigned long>(loadedLines), number);
-  if (settingShowSpeed()) {
+  if ((settingsStore.getFlag(SET_SHOWSPEED) != 0)) {
     double km = 0, kmh = 0, miles = 0, mph = 0, mach = 0;
     textSpeed(loadedLines, elapsed, &km, &kmh, &miles, &mph, &mach);
-    if (settingShowMiles())
+    if ((settingsStore.getFlag(SET_SHOWMILES) != 0))
       logMessage("%.1f miles, %.0f mph, mach %.1f", miles, mph, mach);
     else
       logMessage("%.1f km, %.0f kmh, mach %.1f", km, kmh, mach);
@@ -364,7 +365,7 @@ void reportLoadSummary() {
   summaryFirst = 0;
   if (archiveExtractMs > 0)
     logMessage("[silent] zip entry load time %ld msec", static_cast<long>(archiveExtractMs));
-  if (!settingFastLoad() && tabSizeDetector.lineCount() > 0) {
+  if (!configFile.fastLoad && tabSizeDetector.lineCount() > 0) {
     snprintf(number, sizeof number, "%lld", static_cast<long long>(tabSizeDetector.lineCount() + 1));
     logMessage("[silent] indent scan over %s lines:", number);
     logMessage("[silent] 3=%ld 4=%ld 5=%ld 8=%ld", static_cast<long>(tabSizeDetector.counts[3]),

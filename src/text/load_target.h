@@ -40,8 +40,6 @@ extern int32_t loadCounter;
 extern std::atomic<uint8_t> singleReload;
 // The diagnostic lines of the summary are written once per run.
 extern uint8_t summaryFirst;
-// From the configuration key tabsize; while not 0 the tab-size detector is not fed.
-extern int32_t fixedTabSize;
 // The last folder text shown by the progress rows.
 extern char lastFolderText[1010];
 

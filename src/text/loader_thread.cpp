@@ -15,7 +15,8 @@
 #include "files/snapshot_loader.h"
 #include "files/tree_walk.h"
 #include "text/app_log.h"
-#include "text/load_settings.h"
+#include "config/config_file.h"
+#include "config/settings_store.h"
 #include "text/load_target.h"
 #include "text/message_pump.h"
 #include "text/neighbours.h"
@@ -208,9 +209,9 @@ void fileCoreThreadMain() {
     if (!name || !name[0]) name = ".";
 
     Coi *cached = coiCache.get(name);
-    settingSetLoadZips(settingLoadZips());
+    setLoadZips(settingsStore.getFlag(SET_LOADZIPS) != 0);
     if (isArchiveName(name) || (cached && isArchiveName(cached->name()))) {
-      settingSetLoadZips(true);
+      setLoadZips(1);
       if (traceMode) logMessage("load arc by name: %s", name);
     }
     bool folder;
@@ -231,18 +232,18 @@ void fileCoreThreadMain() {
     if (folder) {
       if (traceMode) logMessage("loading directory tree");
       resetFileSet();
-      bool fileFilter = settingUseFileMask();
-      bool dirFilter = settingUseDirMask();
+      bool fileFilter = settingsStore.useFileMask();
+      bool dirFilter = settingsStore.useDirMask();
       if (fileFilter || dirFilter) {
         std::unique_ptr<char[]> parms(new (std::nothrow) char[3100]);
         if (!parms) {
           result = reportOutOfMemory(__LINE__, 3100) + 9;
           stop = true;
         } else {
-          if (fileFilter) logMessage("[blue] using filename filter: %s", settingFileMask());
-          if (dirFilter) logMessage("[blue] using sub dir filter: %s", settingDirMask());
-          int rc = buildFilterParms(name, dirFilter ? settingDirMask() : nullptr,
-                                    fileFilter ? settingFileMask() : nullptr, parms.get(), 3100);
+          if (fileFilter) logMessage("[blue] using filename filter: %s", settingsStore.fileMask());
+          if (dirFilter) logMessage("[blue] using sub dir filter: %s", settingsStore.dirMask());
+          int rc = buildFilterParms(name, dirFilter ? settingsStore.dirMask() : nullptr,
+                                    fileFilter ? settingsStore.fileMask() : nullptr, parms.get(), 3100);
           if (rc == 0) rc = processFlatDirParms(nullptr, parms.get(), PARMS_COMPLETE_MASKS);
           if (rc) {
             result = rc;
@@ -259,8 +260,8 @@ void fileCoreThreadMain() {
       if (!stop) {
         const char *root = fileSet.RootDirs.getStringAt(0, 0);
         if (!fileCoreJob.noHistory) {
-          settingSetWorkspacePath(root, false);
-          if (!settingHasBookmarksPath()) settingSetBookmarksPath("zz-bookmarks");
+          settingsStore.setWorkspacePath(root, false);
+          if (!settingsStore.hasBookmarksPath()) settingsStore.setBookmarksPath("zz-bookmarks");
           bookmarksNameFromFolder(root);
         }
         int32_t files = 0, folders = 0;
@@ -287,7 +288,7 @@ void fileCoreThreadMain() {
         walkAbort = 0;
       }
     } else {
-      if (!fileCoreJob.noHistory) settingSetWorkspacePath(name, true);
+      if (!fileCoreJob.noHistory) settingsStore.setWorkspacePath(name, true);
       singleFileLoadFlag = 1;
       snapLoadFlag = 1;
       Coi *coi = cached;

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "files/archive_entry.h"
 #include "files/files_test_support.h"
 #include "load_test_support.h"
 #include "text/snapshot_format.h"
@@ -473,4 +474,104 @@ TEST_F(LoadTest, FileSizeByOpen) {
   texttest::TempFile file("size.bin", std::string(12345, 'z'));
   EXPECT_EQ(fileSizeByOpen(file.path()), 12345);
   EXPECT_EQ(fileSizeByOpen((std::string(file.path()) + ".missing").c_str()), -1);
+}
+
+// ---- load limit and summary
+
+namespace {
+
+struct BoxRecord {
+  int asked = 0;
+  std::string caption, text;
+  unsigned flags = 0;
+  int answer = ANSWER_YES;
+};
+BoxRecord box;
+
+int answerBox(const char *text, const char *caption, unsigned flags) {
+  box.asked++;
+  box.caption = caption;
+  box.text = text;
+  box.flags = flags;
+  return box.answer;
+}
+
+}  // namespace
+
+TEST_F(LoadTest, LoadLimitIsAskedOnceAtTheFirstReportOfTheLimit) {
+  configFile.maxLoad = 200;
+  box = BoxRecord();
+  messageBoxHook = answerBox;
+  EXPECT_EQ(onLoadProgress(nullptr, 10, 100, 199, 0, ""), 0);
+  EXPECT_EQ(box.asked, 0);
+  EXPECT_EQ(onLoadProgress(nullptr, 11, 200, 200, 0, ""), 0);
+  EXPECT_EQ(box.asked, 1);
+  EXPECT_EQ(box.caption, "LOAD LIMIT REACHED");
+  EXPECT_EQ(box.text,
+            "file tree load limit of 200 mbytes reached.\n\nclick YES to continue, or NO to stop "
+            "loading.\n\nto change the load limit permanently,\nset configuration file entry "
+            "\"maxload\".\n\ndo you want to continue loading?");
+  EXPECT_EQ(box.flags & 0xF, (unsigned)BOX_YESNO);
+  EXPECT_EQ(loadLimitConfirmed, 1);
+  // After YES never again in this run, also after the statistics were reset.
+  resetLoadStats(0);
+  EXPECT_EQ(askLoadLimit(5000), 0);
+  EXPECT_EQ(box.asked, 1);
+  EXPECT_EQ(userBreak, 0);
+}
+
+TEST_F(LoadTest, NoAtTheLoadLimitStopsAndTheSummaryMeasuresUpToTheAnswer) {
+  texttest::FakeClock clock;
+  configFile.maxLoad = 200;
+  box = BoxRecord();
+  box.answer = ANSWER_NO;
+  messageBoxHook = answerBox;
+  resetLoadStats(0);
+  clock.advance(700);
+  EXPECT_EQ(onLoadProgress(nullptr, 3, 9000, 250, 0, ""), 19);
+  EXPECT_EQ(box.asked, 1);
+  EXPECT_EQ(userBreak, 1);
+  EXPECT_EQ(loadLimitStop, 1);
+  EXPECT_EQ(loadLimitConfirmed, 0);
+  clock.advance(5000);
+  reportLoadSummary();
+  EXPECT_TRUE(logged("loaded 3 files, 9000 lines, 700 msec."));
+}
+
+TEST_F(LoadTest, SummaryLinesWithTheDiagnosticsOncePerRun) {
+  texttest::FakeClock clock;
+  mainText.addText(":snapfile zmt,1.0.7,lprefix=:file:\n:file:\na\nx\n\n:file:\nb\ny\nz\n\n");
+  mainText.finish();
+  resetLoadStats(0);
+  onLoadProgress(nullptr, 3, 275591, 1, 0, "");
+  clock.advance(10000);
+  for (const char *line : {"x", "    x", "        x"}) tabSizeDetector.feed(line);
+  archiveExtractMs = 12;
+  summaryFirst = 1;
+  reportLoadSummary();
+  EXPECT_TRUE(logged("loaded 3 files, 275591 lines, 10000 msec."));
+  EXPECT_TRUE(logged("1.0 km, 360 kmh, mach 0.3"));
+  EXPECT_TRUE(logged("total 2 files, " + std::to_string(mainText.textLineCount()) + " lines, 0 mb."));
+  EXPECT_TRUE(logged("zip entry load time 12 msec"));
+  EXPECT_TRUE(logged("indent scan over 4 lines:"));
+  EXPECT_TRUE(logged("3=0 4=2 5=0 8=1"));
+
+  clearMessageRing();
+  settingsStore.setFlag(SET_SHOWMILES, 1);
+  reportLoadSummary();
+  EXPECT_TRUE(logged("0.6 miles, 224 mph, mach 0.3"));
+  EXPECT_FALSE(logged("zip entry load time"));
+  EXPECT_FALSE(logged("indent scan"));
+
+  clearMessageRing();
+  settingsStore.setFlag(SET_SHOWSPEED, 0);
+  summaryFirst = 1;
+  configFile.fastLoad = 1;
+  archiveExtractMs = 0;
+  reportLoadSummary();
+  EXPECT_TRUE(logged("loaded 3 files"));
+  EXPECT_FALSE(logged("miles"));
+  EXPECT_FALSE(logged("zip entry load time"));
+  EXPECT_FALSE(logged("indent scan"));
+  settingsStore.init();
 }

@@ -8,6 +8,9 @@
 
 #include "base/message_box.h"
 #include "base/user_break.h"
+#include "config/config_file.h"
+#include "config/program_switches.h"
+#include "config/settings_store.h"
 #include "files/snapshot_loader.h"
 #include "text/app_log.h"
 #include "text/load_target.h"
@@ -77,6 +80,10 @@ class LoadTest : public testing::Test {
     fileLoadHook = nullptr;
     mainText.clear();
     clearMessageRing();
+    settingsStore.allocate();
+    settingsStore.init();
+    configFile.maxLoad = 500;
+    configFile.fastLoad = 0;
   }
 
   TextStore *newStore() {

@@ -372,3 +372,68 @@ TEST_F(LoaderThreadTest, FilterTextOfOddNamesParsesWithoutEndingTheProgram) {
   ASSERT_EQ(loaded.size(), 1u);
   EXPECT_TRUE(endsWith(loaded[0], "in.txt")) << loaded[0];
 }
+
+TEST_F(LoaderThreadTest, FileCoreUsesTheConfiguredFilters) {
+  filetest::TempTree tree;
+  tree.dir("src");
+  tree.dir("src\\test");
+  tree.dir("other");
+  std::string a = tree.file("src\\a.txt", "a\n");
+  tree.file("src\\a.bak", "no\n");
+  tree.file("src\\test\\t.txt", "no\n");
+  tree.file("other\\o.txt", "no\n");
+  settingsStore.setFlag(SET_USEFILEMASK, 1);
+  settingsStore.setString(SET_FILEMASK, ".txt");
+  settingsStore.setFlag(SET_USEDIRMASK, 1);
+  settingsStore.setString(SET_DIRMASK, "src !test");
+  settingsStore.setString(SET_BOOKMARKS_PATH, "");
+  EXPECT_EQ(startFileCoreThread(nullptr, tree.root().c_str(), nullptr, 0), 0);
+  EXPECT_TRUE(logged("[blue] using filename filter: .txt"));
+  EXPECT_TRUE(logged("[blue] using sub dir filter: src !test"));
+  EXPECT_EQ(names(store_.get()), (Strings{a}));
+  EXPECT_STREQ(settingsStore.workspacePath(), tree.root().c_str());
+  EXPECT_STREQ(settingsStore.bookmarksPath(), "zz-bookmarks");
+
+  // Only the file filter: no folder filter line.
+  clearMessageRing();
+  settingsStore.setFlag(SET_USEDIRMASK, 0);
+  loadTarget.store = newStore();
+  loadState = LOAD_FRESH;
+  EXPECT_EQ(startFileCoreThread(nullptr, tree.root().c_str(), nullptr, 1), 0);
+  EXPECT_TRUE(logged("[blue] using filename filter: .txt"));
+  EXPECT_FALSE(logged("using sub dir filter"));
+  EXPECT_EQ(names(store_.get()).size(), 3u);
+  settingsStore.init();
+}
+
+TEST_F(LoaderThreadTest, FileCoreTakesOddFolderAndMaskWordsWithoutEndingTheProgram) {
+  filetest::TempTree tree;
+  tree.dir("+odd");
+  tree.dir("+odd\\a+x");
+  tree.file("+odd\\a+x\\in.txt", "odd\n");
+  static std::vector<int> exits;
+  exits.clear();
+  exitHook = [](int code) { exits.push_back(code); };
+  settingsStore.setFlag(SET_USEFILEMASK, 1);
+  settingsStore.setString(SET_FILEMASK, ".txt");
+  settingsStore.setFlag(SET_USEDIRMASK, 1);
+  settingsStore.setString(SET_DIRMASK, "+x");
+  {
+    InFolder in(tree.root());
+    EXPECT_EQ(startFileCoreThread(nullptr, "+odd", nullptr, 1), 0);
+    Strings loaded = names(store_.get());
+    ASSERT_EQ(loaded.size(), 1u);
+    EXPECT_TRUE(endsWith(loaded[0], "in.txt")) << loaded[0];
+
+    // A file-mask word that would read as a chain word is refused; nothing is loaded.
+    settingsStore.setString(SET_FILEMASK, ".txt +x");
+    loadTarget.store = newStore();
+    loadState = LOAD_FRESH;
+    EXPECT_EQ(startFileCoreThread(nullptr, "+odd", nullptr, 1), 9);
+    EXPECT_TRUE(logged("may not begin with '+': +x"));
+    EXPECT_EQ(store_->blockCount(), 0);
+  }
+  EXPECT_TRUE(exits.empty());
+  exitHook = nullptr;
+  settingsStore.init();
+}
