@@ -437,3 +437,25 @@ TEST_F(LoaderThreadTest, FileCoreTakesOddFolderAndMaskWordsWithoutEndingTheProgr
   exitHook = nullptr;
   settingsStore.init();
 }
+
+TEST_F(LoaderThreadTest, TheWorkerAsksTheLoadLimitQuestion) {
+  filetest::TempTree tree;
+  for (int i = 0; i < 3; i++) tree.file("f" + std::to_string(i) + ".txt", "text\n");
+  ASSERT_EQ(setupSingleDir(tree.root().c_str()), 0);
+  configFile.maxLoad = 0;  // reached at the first report
+  static std::thread::id askedOn;
+  static int asked;
+  asked = 0;
+  messageBoxHook = [](const char *, const char *caption, unsigned) {
+    askedOn = std::this_thread::get_id();
+    asked += std::string(caption) == "LOAD LIMIT REACHED";
+    return (int)ANSWER_NO;
+  };
+  int32_t files = 0, folders = 0;
+  int64_t bytes = 0;
+  startTreeLoadThread(nullptr, CMD_SNAPSHOT, &files, &folders, &bytes);
+  EXPECT_EQ(asked, 1);
+  EXPECT_NE(askedOn, std::this_thread::get_id());
+  EXPECT_EQ(loadLimitStop, 1);
+  EXPECT_EQ(userBreak, 1);
+}
