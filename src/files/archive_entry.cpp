@@ -1,6 +1,5 @@
 #include "files/archive_entry.h"
 
-#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -14,6 +13,7 @@
 #include "base/tool_settings.h"
 #include "base/user_break.h"
 #include "commands/command_chain.h"
+#include "commands/write_errors.h"
 #include "files/archive_sub_reader.h"
 #include "files/coi.h"
 #include "files/coi_cache.h"
@@ -148,17 +148,19 @@ int zipTakeEntry(void *user, const char *name, uint32_t flags, int64_t size, int
   CoiOpenState *aos = archive->openState();
   bool wasListed = aos->listed != 0;
   Coi *entry = newEntry(archive, name, flags, size, time);
-  char *copy = static_cast<char *>(malloc(static_cast<size_t>(size) + 10));
-  if (!copy) {
-    printError("out of memory (%lld): %s", (long long)size, entry->name());
-    free(content);
-    delete entry;
-    return 9;
+  // The reader's buffer keeps room behind the data, so it is taken over as it is: one copy of
+  // each entry exists.
+  if (!content) {
+    size = 0;
+    content = static_cast<char *>(malloc(10));
+    if (!content) {
+      printError("out of memory (%lld): %s", 10LL, entry->name());
+      delete entry;
+      return 9;
+    }
   }
-  if (content && size > 0) memcpy(copy, content, static_cast<size_t>(size));
-  memset(copy + size, 0, 10);
-  free(content);
-  entry->setContent(copy, size, (flags & 1) ? time : dosTimeToTime(static_cast<uint32_t>(time)));
+  memset(content + size, 0, 10);
+  entry->setContent(content, size, (flags & 1) ? time : dosTimeToTime(static_cast<uint32_t>(time)));
 
   bool plainFile = !isArchiveName(name) && !folderEntry;
   if (plainFile && !toolSettings.cacheAll) {
@@ -186,8 +188,6 @@ int zipTakeEntry(void *user, const char *name, uint32_t flags, int64_t size, int
   if (!wasListed) aos->entries()->insertCopy(entry, -1);  // a copy: name, root, size, time
   return 0;
 }
-
-std::atomic<uint8_t> tooLargeNoted{0};
 
 }  // namespace
 
@@ -270,16 +270,9 @@ int Coi::loadzipsub(const char *subName, int64_t limit, char **buffer, int64_t *
     return rc != 0 ? rc : 9;
   }
   archiveExtractMs += currentTick() - start;
-  char *copy = static_cast<char *>(malloc(static_cast<size_t>(n) + 10));
-  if (!copy) {
-    printError("out of memory (%lld): %s", (long long)n, subName);
-    free(bytes);
-    return 9;
-  }
-  memcpy(copy, bytes, static_cast<size_t>(n));
-  memset(copy + n, 0, 10);
-  free(bytes);
-  *buffer = copy;
+  // The reader leaves room behind the data for the terminating zeros.
+  memset(bytes + n, 0, 10);
+  *buffer = bytes;
   *size = n;
   *time = t;
   return 0;
@@ -350,9 +343,7 @@ int loadArchiveEntryContent(Coi *entry) {
   if (size > memLimit) {
     snprintf(os->errorDetail, sizeof(os->errorDetail), " - content too large (%u mb)",
              static_cast<unsigned>(size / 1000000));
-    if (!tooLargeNoted.exchange(1))
-      printNote("some file(s) are larger than the memory limit. see option -memlimit under "
-                "\"zmt help opt\"\n");
+    noteMemLimitOnce();
     return 1;
   }
   Coi *archive = entry->parentArchive();
@@ -379,9 +370,7 @@ int loadArchiveEntryContent(Coi *entry) {
     } else if (listed->getSize() > memLimit) {
       snprintf(os->errorDetail, sizeof(os->errorDetail), " - content too large (%u mb)",
                static_cast<unsigned>(listed->getSize() / 1000000));
-      if (!tooLargeNoted.exchange(1))
-        printNote("some file(s) are larger than the memory limit. see option -memlimit under "
-                  "\"zmt help opt\"\n");
+      noteMemLimitOnce();
       result = 1;
     } else {
       char *buffer = nullptr;
