@@ -11,7 +11,7 @@
 #include "files/archive_entry.h"
 #include "files/coi.h"
 #include "files/file_set.h"
-#include "files/file_system.h"
+#include "base/file_system.h"
 #include "files/snapshot_loader.h"
 #include "text/app_log.h"
 #include "config/config_file.h"
