@@ -1,0 +1,8 @@
+#include "config/command_line.h"
+
+// Start option switches; their reader is not built yet.
+uint8_t syntaxHighlighting = 1;
+uint8_t verboseStartup = 0;
+uint8_t noDictionary = 0;
+char viewClassId[101];
+char commandLineBackground[210];
