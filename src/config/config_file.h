@@ -100,7 +100,7 @@ class ConfigFile {
   void logUserCommand(const char *command) const;
   void clear();
   int copyFrom(const ConfigFile &other);
-  int parseCommandLine(int argc, char **argv);
+  int parseCommandLine(const char **cursor);
 
   // --- the configuration text
   LanguageList languages;
