@@ -137,11 +137,11 @@ void MasterFrame::setTitle(const char *title) {
 int MasterFrame::createWindow() {
   viewBorderWidth = 0;
   viewBorderHeight = 0;
-  frameWindow = CreateWindowExA(0, kFrameClass, "Brelvin View", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
-                                x, y, width, height, nullptr, nullptr, appInstance, nullptr);
+  // Shown with the program's show command, so that a start without activation stays so.
+  frameWindow = CreateWindowExA(0, kFrameClass, "Brelvin View", WS_OVERLAPPEDWINDOW, x, y, width,
+                                height, nullptr, nullptr, appInstance, nullptr);
   if (!frameWindow) return 9;
-  if (appShowCommand != SW_SHOWNORMAL && appShowCommand != SW_SHOWDEFAULT)
-    ShowWindow(frameWindow, appShowCommand);
+  ShowWindow(frameWindow, appShowCommand);
   GetClientRect(frameWindow, &clientRect);
   return 0;
 }
