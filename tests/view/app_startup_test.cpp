@@ -190,3 +190,18 @@ TEST_F(StartupTest, FrameCloseEndsTheMessageLoop) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(BusyScopeTest, MarksTheBusyViewWhileItLives) {
+  TextView *v = reinterpret_cast<TextView *>(0x1000);
+  {
+    BusyScope busy(1, v);
+    EXPECT_EQ(reloadBusy, 1);
+    EXPECT_EQ(busyView, v);
+  }
+  EXPECT_EQ(reloadBusy, 0);
+  EXPECT_EQ(busyView, nullptr);
+}
+
+}  // namespace
