@@ -11,9 +11,12 @@
 #include "config/program_switches.h"
 #include "config/settings_store.h"
 #include "text/app_log.h"
+#include "text/load_target.h"
+#include "text/loader_thread.h"
 #include "text/neighbours.h"
 #include "text/text_store.h"
 #include "view/gui_seams.h"
+#include "view/app_startup.h"
 #include "view/master_frame.h"
 #include "view/view_messages.h"
 
@@ -28,8 +31,7 @@ HCURSOR lockCursor = nullptr;
 StringTable *globalHighlights = nullptr;
 int32_t progressCharWidth = 0;
 
-// The tab size the loader detected; none until it reports one.
-static int32_t detectedTabSize() { return 0; }
+static int32_t detectedTabSize() { return tabSizeDetector.result(); }
 
 // Every field starts from its declared value (the object is value-initialised member by member,
 // so the fold maps and the highlight list stay intact); the settings are read here.
@@ -48,7 +50,8 @@ TextView::TextView() {
   clearSelection(1);
   clearNamedValue();
   clearMarkedRange();
-  pos.tabSize = fixedTabSize > 0 ? fixedTabSize : 3;
+  int32_t detected = detectedTabSize();
+  pos.tabSize = fixedTabSize > 0 ? fixedTabSize : (detected > 0 ? detected : 3);
 }
 
 TextView::~TextView() {
@@ -347,7 +350,5 @@ void killAllViewTimers() {
   }
 }
 
-// What the store holds is known to the loader; until it reports, the views treat the text as
-// loaded.
-bool TextView::showingIntro() { return false; }
-bool TextView::hasOnlyIntro() { return false; }
+bool TextView::hasOnlyIntro() { return storeHasOnlyIntro(store, nullptr); }
+bool TextView::showingIntro() { return startupDone && hasOnlyIntro(); }
