@@ -38,7 +38,7 @@
 #include "render/background.h"
 #include "render/embedded_images.h"
 #include "render/image.h"
-#include "render/keyword_sets.h"
+#include "render/syntax_colouring.h"
 #include "render/pictures.h"
 #include "search/char_classes.h"
 #include "search/find_dialog.h"
