@@ -213,7 +213,9 @@ TEST_F(Replace, SelfTestComparesTheToolsResult) {
               ".\\zmt replace -quiet=2 -yes -bylist tmp\\rep007pat.txt tmp\\rep007src.dat -to "
               "tmp\\rep007dst2.dat");
   }
-  std::string list = testsupport::readWhole("tmp\\rep007pat.txt");
+  std::string list;  // a text file: CR LF on Windows
+  for (char c : testsupport::readWhole("tmp\\rep007pat.txt"))
+    if (c != '\r') list += c;
   EXPECT_EQ(list.substr(0, 8), ":binary\n");
   EXPECT_EQ(std::count(list.begin(), list.end(), '\n'), 11);
   {

@@ -107,7 +107,7 @@ TEST_F(SmallCommands, DetabSkipsEmptyTooLargeAndNulFiles) {
   EXPECT_EQ(toolSettings.overMemLimit, 1);
   memLimit = 314572800;
 
-  std::string nul = tree.write("nul.txt", std::string("a\0\tb\n", 5));
+  std::string nul = tree.write("zero.txt", std::string("a\0\tb\n", 5));
   EXPECT_EQ(detabFile(nul.c_str(), nullptr), 5);
   EXPECT_TRUE(messages.has("text contains null byte(s)"));
 }
