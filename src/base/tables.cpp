@@ -260,18 +260,53 @@ int64_t NumTable::getEntry(int32_t index, int tline) const {
 const char *TextPipe::nextLine(const char **attr) {
   if (attr) *attr = nullptr;
   if (atEnd()) return nullptr;
-  const char *text = textLines.getEntry(readIndex, __LINE__);
+  const char *text = lines.getEntry(readIndex, __LINE__);
   // Attribute lines may run short of the text lines; a missing one reads as none.
-  if (attr && readIndex < attrLines.numberOfEntries()) {
-    *attr = attrLines.getEntry(readIndex, __LINE__);
+  if (attr && readIndex < attrs.numberOfEntries()) {
+    *attr = attrs.getEntry(readIndex, __LINE__);
   }
   readIndex++;
   return text;
 }
 
-void TextPipe::destroy(int flags) {
-  textLines.reset();
-  attrLines.reset();
+int TextPipe::addLine(const char *text, const char *attributes) {
+  if (attrs.addEntry(attributes ? attributes : "") != 0) return 9;
+  if (lines.addEntry(text ? text : "") != 0) {
+    attrs.removeEntry(attrs.numberOfEntries() - 1);
+    return 9;
+  }
+  return 0;
+}
+
+int TextPipe::setLine(int32_t index, const char *text, const char *attributes) {
+  if (attrs.setEntry(index, attributes ? attributes : "") != 0) return 9;
+  return lines.setEntry(index, text ? text : "") != 0 ? 9 : 0;
+}
+
+const char *TextPipe::getLine(int32_t index, const char **attributes) const {
+  const char *text = lines.getEntry(index, __LINE__);
+  if (attributes) *attributes = text && attrs.isValidIndex(index) ? attrs.getEntry(index, __LINE__)
+                                                                  : nullptr;
+  return text;
+}
+
+void TextPipe::clear() {
+  lines.reset();
+  attrs.reset();
+}
+
+void TextPipe::reset() {
+  clear();
   readIndex = 0;
+}
+
+int32_t TextPipe::dump(const char *title) const {
+  printOut("[pipe %s contents (%d lines):]\n", title ? title : "", lineCount());
+  for (int32_t i = 0; i < lineCount(); i++) printOut("[   \"%s\"]\n", lines.getEntry(i, __LINE__));
+  return lineCount();
+}
+
+void TextPipe::destroy(int flags) {
+  reset();
   if (flags & 1) delete this;
 }

@@ -80,23 +80,36 @@ class NumTable {
   int64_t *values = nullptr;
 };
 
-// Text lines with a parallel line of attributes each, read from the front. Writers add to both
-// tables in step.
+// Text lines with a parallel line of attributes each (one colour letter per character, blank for
+// the default; an attribute line may be shorter than its text), read from the front. Writers add
+// to both tables in step.
 class TextPipe {
  public:
   TextPipe() = default;
   TextPipe(const TextPipe &) = delete;
   TextPipe &operator=(const TextPipe &) = delete;
 
-  int32_t lineCount() const { return textLines.numberOfEntries(); }
+  int32_t lineCount() const { return lines.numberOfEntries(); }
   bool atEnd() const { return readIndex >= lineCount(); }
   // The next text line, with its attribute line in attr; null at the end.
   const char *nextLine(const char **attr = nullptr);
+  // Appends copies of both (null attributes: none); 0, or 9 when memory runs out, and then
+  // neither is added.
+  int addLine(const char *text, const char *attributes);
+  // Replaces both at the index; 9 when either cannot be replaced.
+  int setLine(int32_t index, const char *text, const char *attributes);
+  // The text at the index and, when asked, its attribute line; null out of range.
+  const char *getLine(int32_t index, const char **attributes = nullptr) const;
+  void clear();
+  // clear, and reading starts again at the first line.
+  void reset();
+  // Prints every line under a title (debug aid); gives the line count.
+  int32_t dump(const char *title) const;
   // Empties both tables; with bit 0 of flags also deletes this pipe, which must then have come
   // from new.
   void destroy(int flags);
 
-  StringTable textLines;
-  StringTable attrLines;
+  StringTable lines;
+  StringTable attrs;
   int32_t readIndex = 0;
 };

@@ -430,7 +430,7 @@ int walkAllTrees(int32_t type, int32_t *files, int32_t *folders, int64_t *bytes)
   commandType = type;
   if (commandChain.haveInFiles) {
     if (commandChain.fileCount() > 0)
-      return walkFileTable(commandChain.files, type, files, bytes, folders);
+      return walkFileTable(commandChain.filesIn, type, files, bytes, folders);
     printError("no filenames to process. command chaining stopped.\n");
     return 9;
   }

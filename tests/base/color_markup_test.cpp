@@ -8,17 +8,11 @@
 #include "base/progress.h"
 #include "files/file_set.h"
 #include "files/general_options.h"
+#include "support/environment.h"
 
 namespace {
 
-void setEnv(const char *name, const char *value) {
-#ifdef _WIN32
-  _putenv_s(name, value ? value : "");
-#else
-  if (value) setenv(name, value, 1);
-  else unsetenv(name);
-#endif
-}
+void setEnv(const char *name, const char *value) { testsupport::setEnvironment(name, value); }
 
 // The colour settings are globals: each test starts from the start values and puts the old
 // ones back. HTML mode makes the colours visible on standard output.

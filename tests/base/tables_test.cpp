@@ -283,10 +283,10 @@ TEST(TextPipe, ReadsLinesWithTheirAttributesInOrder) {
   EXPECT_EQ(pipe.nextLine(&attr), nullptr);
   EXPECT_EQ(attr, nullptr);
 
-  pipe.textLines.addEntry("first");
-  pipe.attrLines.addEntry("rrrrr");
-  pipe.textLines.addEntry("second");
-  pipe.attrLines.addEntry("      ");
+  pipe.lines.addEntry("first");
+  pipe.attrs.addEntry("rrrrr");
+  pipe.lines.addEntry("second");
+  pipe.attrs.addEntry("      ");
   EXPECT_EQ(pipe.lineCount(), 2);
   std::vector<std::string> read;
   while (const char *line = pipe.nextLine(&attr)) read.push_back(std::string(line) + "|" + attr);
@@ -295,12 +295,12 @@ TEST(TextPipe, ReadsLinesWithTheirAttributesInOrder) {
 
   pipe.destroy(0);
   EXPECT_EQ(pipe.lineCount(), 0);
-  EXPECT_EQ(pipe.attrLines.numberOfEntries(), 0);
+  EXPECT_EQ(pipe.attrs.numberOfEntries(), 0);
   EXPECT_EQ(pipe.nextLine(), nullptr);
 
   // Bit 0 frees a pipe made with new (the sanitizer build checks it is freed exactly once).
   TextPipe *owned = new TextPipe;
-  owned->textLines.addEntry("line");
+  owned->lines.addEntry("line");
   owned->destroy(1);
 }
 

@@ -36,13 +36,13 @@ class Extractor : public LoaderTest {
   static std::string nul() { return std::string(1, '\0'); }
   static Strings chainTexts() {
     Strings out;
-    if (!commandChain.texts) return out;
-    for (int32_t i = 0; i < commandChain.texts->textLines.numberOfEntries(); i++)
-      out.push_back(commandChain.texts->textLines.getEntry(i, __LINE__));
+    if (!commandChain.textOut) return out;
+    for (int32_t i = 0; i < commandChain.textOut->lines.numberOfEntries(); i++)
+      out.push_back(commandChain.textOut->lines.getEntry(i, __LINE__));
     return out;
   }
   static std::string chainAttrs(int32_t i) {
-    return commandChain.texts->attrLines.getEntry(i, __LINE__);
+    return commandChain.textOut->attrs.getEntry(i, __LINE__);
   }
 };
 
@@ -123,6 +123,7 @@ TEST_F(Extractor, ASinkStatusEndsTheExtraction) {
 }
 
 TEST_F(Extractor, PrintModeCollectsLinesForTheChain) {
+  commandChain.init();
   commandChain.collectText = 1;
   const std::string z = nul();
   EXPECT_EQ(extract(z + "first words" + z, EXTRACT_PRINT), 0);
@@ -131,6 +132,7 @@ TEST_F(Extractor, PrintModeCollectsLinesForTheChain) {
 }
 
 TEST_F(Extractor, FindModeMatchesAcrossALineBreak) {
+  commandChain.init();
   patternWords.addEntry("alpha");
   patternWords.addEntry("beta");
   commandChain.collectText = 1;
@@ -148,14 +150,15 @@ TEST_F(Extractor, FindModeMatchesAcrossALineBreak) {
 }
 
 TEST_F(Extractor, FindModeStopsAtTheFirstHitWhenAsked) {
+  commandChain.init();
   patternWords.addEntry("needle");
   const std::string z = nul();
   std::string bytes = z + "hay needle hay" + z;
   {
     commandChain.collectFiles = 1;
     EXPECT_EQ(extract(bytes, EXTRACT_FIND), 1);
-    ASSERT_EQ(commandChain.fileCount(), 1);
-    EXPECT_STREQ(commandChain.files->get(0, __LINE__)->name(), "mem.bin");
+    ASSERT_EQ(commandChain.filesOut->size(), 1);
+    EXPECT_STREQ(commandChain.filesOut->get(0, __LINE__)->name(), "mem.bin");
   }
   commandChain.collectFiles = 0;
   commandChain.collectText = 1;

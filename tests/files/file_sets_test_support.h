@@ -57,7 +57,8 @@ class FileSetTest : public testing::Test {
     selectionTrace = 0;
     patternWords.reset();
     extraBinaryExtensions.reset();
-    commandChain = CommandChain();
+    commandChain.release();
+    commandChain.clear();
   }
 
   int parse(const std::string &text, int flags = PARMS_COMPLETE_MASKS) {

@@ -327,8 +327,12 @@ TEST_F(Walk, AChainWithoutFilesStops) {
   commandChain.haveInFiles = 1;
   EXPECT_EQ(walk(CMD_PER_FILE), 9);
   EXPECT_EQ(errors(), Strings{"no filenames to process. command chaining stopped."});
+  // The files a command collected are the next command's input.
   Coi entry(file("chained.txt", "x\n").c_str());
+  commandChain.init();
+  commandChain.collectFiles = 1;
   commandChain.addFile(&entry);
+  EXPECT_EQ(commandChain.switchToNext("run"), 0);
   EXPECT_EQ(walk(CMD_PER_FILE), 0);
   EXPECT_EQ(HookLog::names(), Strings{entry.name()});
 }
