@@ -15,7 +15,7 @@
 namespace {
 
 using readertest::joinedLog;
-using readertest::setEnv;
+using testsupport::setEnvironment;
 
 struct Boxes {
   static std::string &last() {
@@ -204,7 +204,7 @@ TEST_F(CommandLine, EnvironmentVariable) {
   for (Case &c : cases) {
     SCOPED_TRACE(c.name);
     SetUp();
-    setEnv("BVIEW_CONFIG", c.value);
+    setEnvironment("BVIEW_CONFIG", c.value);
     EXPECT_EQ(run("", "config-version 1\nlinux default\nmaxload 100\n"), 0);
     c.check();
     TearDown();

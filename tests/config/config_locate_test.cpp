@@ -20,7 +20,7 @@
 namespace {
 
 using readertest::joinedLog;
-using readertest::setEnv;
+using testsupport::setEnvironment;
 
 #ifdef _WIN32
 const char kSep = '\\';
@@ -83,7 +83,7 @@ class ConfigLocate : public readertest::ReaderTest {
   void TearDown() override {
     specialFolderHook = nullptr;
     portableMode = savedPortable;
-    setEnv("PATH", savedPath.c_str());
+    setEnvironment("PATH", savedPath.c_str());
     changeFolder(savedFolder);
     for (auto it = files.rbegin(); it != files.rend(); ++it) remove(it->c_str());
     for (auto it = folders.rbegin(); it != folders.rend(); ++it) fsRemoveDir(it->c_str());
@@ -131,7 +131,7 @@ TEST_F(ConfigLocate, SetPathIsKeptUnlessForced) {
   EXPECT_STREQ(configFile.locate(false, &found), missing.c_str());
   EXPECT_FALSE(found);
   // A forced search looks again.
-  setEnv("PATH", tempFolder("empty").c_str());
+  setEnvironment("PATH", tempFolder("empty").c_str());
   EXPECT_NE(norm(configFile.locate(true, &found)), norm(missing));
 }
 
@@ -153,7 +153,7 @@ TEST_F(ConfigLocate, SearchOrderAndSuggestions) {
   std::string current = tempFolder("cwd");
   configIn(current);
   changeFolder(current);
-  setEnv("PATH", (std::string(".;;") + empty).c_str());
+  setEnvironment("PATH", (std::string(".;;") + empty).c_str());
   EXPECT_EQ(search(&found), besideExe);
   EXPECT_FALSE(found);
   changeFolder(savedFolder);
@@ -161,7 +161,7 @@ TEST_F(ConfigLocate, SearchOrderAndSuggestions) {
   // A PATH folder's file is taken.
   std::string onPath = tempFolder("onpath");
   std::string pathHit = configIn(onPath);
-  setEnv("PATH", (empty + ";" + onPath).c_str());
+  setEnvironment("PATH", (empty + ";" + onPath).c_str());
   traceMode = 1;
   EXPECT_EQ(search(&found), norm(pathHit));
   EXPECT_TRUE(found);
@@ -194,7 +194,7 @@ TEST_F(ConfigLocate, SearchOrderAndSuggestions) {
   // that folder is taken; the documents folder is suggested.
   remove(join(documents, "bview-config.txt").c_str());
   ShellFolders::programFiles() = folderOf(exeFolder);
-  setEnv("PATH", exeFolder.c_str());
+  setEnvironment("PATH", exeFolder.c_str());
   EXPECT_EQ(search(&found), norm(join(documents, "bview-config.txt")));
   EXPECT_FALSE(found);
   // Without a documents folder the bare name.
@@ -206,7 +206,7 @@ TEST_F(ConfigLocate, SearchOrderAndSuggestions) {
   // A forced search suggests the documents folder even for a program outside Program Files.
   ShellFolders::documents() = documents;
   ShellFolders::programFiles().clear();
-  setEnv("PATH", empty.c_str());
+  setEnvironment("PATH", empty.c_str());
   EXPECT_EQ(search(&found, true), norm(join(documents, "bview-config.txt")));
   EXPECT_FALSE(found);
 

@@ -1,12 +1,12 @@
 #pragma once
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "config/config_file.h"
 #include "config_test_support.h"
+#include "support/environment.h"
 #include "support/temp_file.h"
 #include "text/app_log.h"
 #include "text/neighbours.h"
@@ -34,28 +34,17 @@ inline std::string joinedLog() {
   return out;
 }
 
-inline void setEnv(const char *name, const char *value) {
-#ifdef _WIN32
-  _putenv_s(name, value ? value : "");
-#else
-  if (value)
-    setenv(name, value, 1);
-  else
-    unsetenv(name);
-#endif
-}
-
 // Every test reads its configuration from a temporary file of its own.
 class ReaderTest : public configtest::ConfigTest {
  protected:
   void SetUp() override {
     configtest::ConfigTest::SetUp();
     traceMode = 0;
-    setEnv("BVIEW_CONFIG", nullptr);
+    testsupport::setEnvironment("BVIEW_CONFIG", nullptr);
   }
   void TearDown() override {
     traceMode = 0;
-    setEnv("BVIEW_CONFIG", nullptr);
+    testsupport::setEnvironment("BVIEW_CONFIG", nullptr);
     configtest::ConfigTest::TearDown();
   }
 

@@ -8,15 +8,22 @@
 #include <jpeglib.h>
 #include <png.h>
 
-#include "config/background.h"
+#include "config/background_image.h"
 #include "config/config_file.h"
 #include "files/file_system.h"
 #include "reader_test_support.h"
+#include "render/background.h"
 
 namespace {
 
+#ifdef _WIN32
+const char *const kSep = "\\";
+#else
+const char *const kSep = "/";
+#endif
+
 using readertest::joinedLog;
-using readertest::setEnv;
+using testsupport::setEnvironment;
 
 bool writeJpeg(const std::string &path, int width, int height) {
   FILE *f = fopen(path.c_str(), "wb");
@@ -61,19 +68,20 @@ class Background : public readertest::ReaderTest {
     savedPath = path ? path : "";
     folder = testsupport::uniqueTempPath("pictures");
     ASSERT_EQ(fsMakeDir(folder.c_str()), 0);
-    jpeg = folder + "\\bvback-test.jpg";
-    png = folder + "\\bvback-test.png";
+    jpeg = folder + kSep + "bvback-test.jpg";
+    png = folder + kSep + "bvback-test.png";
     ASSERT_TRUE(writeJpeg(jpeg, 6, 4));
     ASSERT_TRUE(writePng(png));
-    setEnv("PATH", folder.c_str());
+    setEnvironment("PATH", folder.c_str());
   }
   void TearDown() override {
-    setEnv("PATH", savedPath.c_str());
+    setEnvironment("PATH", savedPath.c_str());
     remove(jpeg.c_str());
     remove(png.c_str());
     fsRemoveDir(folder.c_str());
     free(backgroundPicture.pixels);
     backgroundPicture = BackgroundPicture();
+    backgroundShown = 0;
     readertest::ReaderTest::TearDown();
   }
   int loadNamed(const char *name) {
@@ -88,7 +96,7 @@ TEST_F(Background, BareNameIsFoundInPath) {
   ASSERT_EQ(loadNamed("bvback-test.jpg"), 0);
   EXPECT_EQ(backgroundPicture.width, 6);
   EXPECT_EQ(backgroundPicture.height, 4);
-  EXPECT_EQ(backgroundPicture.shown, 1);
+  EXPECT_EQ(backgroundShown, 1);
   ASSERT_NE(backgroundPicture.pixels, nullptr);
   std::string log = joinedLog();
   EXPECT_NE(log.find("background loaded, 6 x 4:|"), std::string::npos) << log;
@@ -110,8 +118,10 @@ TEST_F(Background, NamesThatFailLeaveTheBackgroundOff) {
       << joinedLog();
 
   ASSERT_EQ(loadNamed("bvback-test.jpg"), 0);
-  EXPECT_EQ(loadNamed(png.c_str()), 1);
-  EXPECT_EQ(backgroundPicture.shown, 0);
+  // Named with a folder, in the form the user writes it.
+  std::string pngByFolder = folder + "\\bvback-test.png";
+  EXPECT_EQ(loadNamed(pngByFolder.c_str()), 1);
+  EXPECT_EQ(backgroundShown, 0);
   std::string log = joinedLog();
   EXPECT_NE(log.find("failed to load background:"), std::string::npos);
   EXPECT_NE(log.find("use standard .jpg files only."), std::string::npos);

@@ -1,4 +1,4 @@
-#include "config/background.h"
+#include "config/background_image.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -6,10 +6,11 @@
 #include "base/text_utils.h"
 #include "commands/command_helpers.h"
 #include "config/config_file.h"
+#include "render/background.h"
 #include "render/jpeg_loader.h"
 #include "text/app_log.h"
 
-BackgroundPicture backgroundPicture;
+uint8_t backgroundShown = 0;
 
 int loadBackgroundImage() {
   const char *name = configFile.backgroundName;
@@ -26,10 +27,10 @@ int loadBackgroundImage() {
   } else {
     copyBounded(path, name, sizeof path);
   }
-  int32_t width = 0, height = 0;
+  int width = 0, height = 0;
   uint8_t *pixels = loadJpegFile(path, &width, &height);
   if (!pixels) {
-    backgroundPicture.shown = 0;
+    backgroundShown = 0;
     logError(0, "failed to load background:");
     logMessage("%s", path);
     logMessage("use standard .jpg files only.");
@@ -40,7 +41,7 @@ int loadBackgroundImage() {
   backgroundPicture.pixels = pixels;
   backgroundPicture.width = width;
   backgroundPicture.height = height;
-  backgroundPicture.shown = 1;
+  backgroundShown = 1;
   logMessage("background loaded, %ld x %ld:", static_cast<long>(width), static_cast<long>(height));
   logMessage("%s", path);
   logMessage(" ");
