@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <string>
 
 #include "base/text_match.h"
 #include "base/text_utils.h"
@@ -14,6 +15,7 @@
 #include "config/shell_installer.h"
 #include "commands/command_helpers.h"
 #include "files/file_status.h"
+#include "files/file_system.h"
 #include "text/app_log.h"
 #include "text/key_translation.h"
 #include "text/neighbours.h"
@@ -69,11 +71,11 @@ void trace(const char *format, const char *text = "") {
 }
 
 // The folder part of a path: up to its last separator, or empty.
-void folderOf(const char *path, char *out, int size) {
+std::string folderOf(const char *path) {
   const char *cut = nullptr;
   for (const char *p = path; *p; p++)
     if (*p == '\\' || *p == '/') cut = p;
-  copySpan(path, cut ? cut - path : 0, out, size);
+  return std::string(path, cut ? static_cast<size_t>(cut - path) : 0);
 }
 
 bool containsNoCase(const char *text, const char *part) {
@@ -124,33 +126,36 @@ const char *ConfigFile::locate(bool force, bool *found) {
     return configPath;
   }
   *found = false;
+  auto take = [&](const std::string &path, bool exists) {
+    copyBounded(configPath, path.c_str(), static_cast<int>(sizeof configPath));
+    *found = exists;
+    return configPath;
+  };
   const char *exe = ownExecutablePath();
-  char exeFolder[552] = {};
-  if (exe) folderOf(exe, exeFolder, sizeof exeFolder);
+  const std::string exeFolder = exe ? folderOf(exe) : std::string();
 
   // 1. The portable edition keeps everything beside itself.
   if (portableMode) {
     if (!exe) {
       logError(0, "cannot find own executable path");
     } else {
-      char dataDir[600];
-      snprintf(dataDir, sizeof dataDir, "%s\\Data", exeFolder);
-      bool haveDir = isDir(dataDir);
+      std::string dataDir = exeFolder + "\\Data";
+      bool haveDir = isDir(dataDir.c_str());
       if (!haveDir) {
-        if (createDirPath(dataDir, nullptr) == 0 && isDir(dataDir)) {
+        if (fsMakeDir(dataDir.c_str()) == 0 && isDir(dataDir.c_str())) {
           trace("[note] created config data dir:");
-          trace("[note] %s", dataDir);
+          trace("[note] %s", dataDir.c_str());
           haveDir = true;
         } else {
           logError(0, "cannot create Data dir for portable executable:");
-          logError(0, "%s", dataDir);
+          logError(0, "%s", dataDir.c_str());
         }
       }
       if (haveDir) {
-        snprintf(configPath, sizeof configPath, "%s\\%s", dataDir, kConfigFileName);
-        *found = fileExists(configPath, false);
-        trace(*found ? "using config: %s" : "suggest config: %s", configPath);
-        return configPath;
+        std::string path = dataDir + "\\" + kConfigFileName;
+        bool exists = fileExists(path.c_str(), false);
+        trace(exists ? "using config: %s" : "suggest config: %s", path.c_str());
+        return take(path, exists);
       }
     }
   }
@@ -162,66 +167,52 @@ const char *ConfigFile::locate(bool force, bool *found) {
   if (!programFiles[0]) copyBounded(programFiles, "\\Program Files", sizeof programFiles);
   const char *hit = findFileInPath(kConfigFileName, 1);
   if (hit && !containsNoCase(hit, programFiles)) {
-    copyBounded(configPath, hit, sizeof configPath);
     trace("config: using folder from PATH");
-    *found = true;
-    return configPath;
+    return take(hit, true);
   }
   trace("no config: in PATH folders");
 
   // 3. Beside the program, unless it was installed below Program Files.
   bool exeInProgramFiles = exe && containsNoCase(exe, programFiles);
-  char besideExe[600] = {};
-  if (exe) snprintf(besideExe, sizeof besideExe, "%s\\%s", exeFolder, kConfigFileName);
+  const std::string besideExe = exeFolder + "\\" + kConfigFileName;
   if (exe && !exeInProgramFiles) {
-    if (fileExists(besideExe, false)) {
-      copyBounded(configPath, besideExe, sizeof configPath);
+    if (fileExists(besideExe.c_str(), false)) {
       trace("config: using exe parallel path");
-      *found = true;
-      return configPath;
+      return take(besideExe, true);
     }
-    trace("no config: %s", besideExe);
+    trace("no config: %s", besideExe.c_str());
   }
 
   // 4. The documents folder.
   char docs[562] = {};
-  int rc = shellInstaller.specialFolderPath(kSpecialFolderPersonal, docs, sizeof docs);
-  if (rc != 0) {
+  if (shellInstaller.specialFolderPath(kSpecialFolderPersonal, docs, sizeof docs) != 0) {
     logMessage("get own docs failed (1)");
     docs[0] = '\0';
   } else if (!docs[0]) {
     logMessage("get own docs failed (2)");
   } else {
-    char candidate[600];
-    snprintf(candidate, sizeof candidate, "%s\\BrelvinView\\%s", docs, kConfigFileName);
-    if (fileExists(candidate, false)) {
-      copyBounded(configPath, candidate, sizeof configPath);
+    std::string candidate = std::string(docs) + "\\BrelvinView\\" + kConfigFileName;
+    if (fileExists(candidate.c_str(), false)) {
       trace("config: using mydocs\\BrelvinView");
-      *found = true;
-      return configPath;
+      return take(candidate, true);
     }
-    snprintf(candidate, sizeof candidate, "%s\\%s", docs, kConfigFileName);
-    if (fileExists(candidate, false)) {
-      copyBounded(configPath, candidate, sizeof configPath);
+    candidate = std::string(docs) + "\\" + kConfigFileName;
+    if (fileExists(candidate.c_str(), false)) {
       trace("config: using mydocs");
-      *found = true;
-      return configPath;
+      return take(candidate, true);
     }
-    trace("no config: %s", candidate);
+    trace("no config: %s", candidate.c_str());
   }
   copyBounded(docsPath, docs, sizeof docsPath);
 
   // 5. Nothing found: suggest where a new file should go.
-  if (force || !exe || exeInProgramFiles) {
-    if (docs[0])
-      snprintf(configPath, sizeof configPath, "%s\\%s", docs, kConfigFileName);
-    else
-      copyBounded(configPath, kConfigFileName, sizeof configPath);
-  } else {
-    copyBounded(configPath, besideExe, sizeof configPath);
-  }
-  trace("suggest: %s", configPath);
-  return configPath;
+  std::string suggestion;
+  if (force || !exe || exeInProgramFiles)
+    suggestion = docs[0] ? std::string(docs) + "\\" + kConfigFileName : kConfigFileName;
+  else
+    suggestion = besideExe;
+  trace("suggest: %s", suggestion.c_str());
+  return take(suggestion, false);
 }
 
 void ConfigFile::applyLinuxDefaults(char *text) {
@@ -467,7 +458,8 @@ int ConfigFile::load() {
       for (char *t = behind; t < behindEnd; t++) {
         if (*t != ' ' && *t != '\t' && *t != '\r') {
           logError(0, "text not allowed after */ in config:");
-          logMessage("[blue] %.50s", close);
+          int lineLength = static_cast<int>(strcspn(close, "\r\n"));
+          logMessage("[blue] %.*s", lineLength < 50 ? lineLength : 50, close);
           logMessage("[note] within: %.50s", line);
           return 1;
         }
@@ -512,9 +504,8 @@ int ConfigFile::load() {
 
     // The time-of-day schedule reads these lines itself.
     if (startsWith(key, "time")) {
-      char text[4200];
-      snprintf(text, sizeof text, "%s%s%s", key, value[0] ? " " : "", value);
-      if (keepTimeLine(timeLines, text) != 0) return reportOutOfMemory(2112804, -1) + 9;
+      std::string text = value[0] ? std::string(key) + " " + value : std::string(key);
+      if (keepTimeLine(timeLines, text.c_str()) != 0) return reportOutOfMemory(2112804, -1) + 9;
       continue;
     }
 

@@ -7,6 +7,7 @@
 
 #include "config/builtin_config_text.h"
 #include "config/config_file.h"
+#include "config/settings_store.h"
 #include "reader_test_support.h"
 
 namespace {
@@ -90,7 +91,7 @@ TEST_F(BuiltinConfig, ActiveLinesAreTheDefaultsInTheirOrder) {
       "bookfont2", "usebookfont2", "menufont", "runeditor", "color", "color", "color", "color",
       "color", "color", "color", "color"};
   EXPECT_EQ(activeKeywords(builtinConfigText), expected);
-  // Every remark names the program both ways.
+  // The comments name the program by both its names.
   std::string text = builtinConfigText;
   EXPECT_NE(text.find("bview"), std::string::npos);
   EXPECT_NE(text.find("Brelvin View"), std::string::npos);
@@ -113,19 +114,23 @@ TEST_F(BuiltinConfig, LoadsWithoutErrorOrNote) {
 }
 
 TEST_F(BuiltinConfig, LinuxModeRewritesOnlyTheWorkingText) {
+  std::string text = builtinConfigText;
+  configFile.applyLinuxDefaults(&text[0]);
+  EXPECT_NE(text.find("\nlinux on     "), std::string::npos);
+  EXPECT_EQ(text.size(), strlen(builtinConfigText));
+
   configFile.linuxMode = 1;
   ASSERT_EQ(loadBuiltin(), 0);
-  EXPECT_NE(strstr(configFile.workingText.get(), "\nlinux on     "), nullptr);
-  // The untouched text is what a save writes back: never the linux mode's value.
-  EXPECT_NE(strstr(configFile.untouchedText.get(), "\nlinux default"), nullptr);
-  EXPECT_EQ(strstr(configFile.untouchedText.get(), "\nlinux on"), nullptr);
   EXPECT_EQ(configFile.linuxMode, 1);
+  EXPECT_STREQ(settingsStore.fontName(FONT_MAIN1), "Courier New");
+  // The untouched text is what a save writes back: never the linux mode's value.
+  EXPECT_EQ(std::string(configFile.untouchedText.get()), std::string(builtinConfigText));
 
   // A text without the line keeps its content, with an error.
-  char text[] = "config-version 1\nmaxload 30\n";
+  char other[] = "config-version 1\nmaxload 30\n";
   clearMessageRing();
-  configFile.applyLinuxDefaults(text);
-  EXPECT_STREQ(text, "config-version 1\nmaxload 30\n");
+  configFile.applyLinuxDefaults(other);
+  EXPECT_STREQ(other, "config-version 1\nmaxload 30\n");
   EXPECT_NE(joinedLog().find("[error] error: missing field in default config"), std::string::npos);
 }
 

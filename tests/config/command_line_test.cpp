@@ -158,8 +158,9 @@ TEST_F(CommandLine, LeadingOptionsComeBeforeTheLoad) {
   EXPECT_STREQ(cursor, "rest");
   EXPECT_STREQ(configFile.configPath, file->path());
   EXPECT_EQ(traceMode, 1);
-  // Linux mode was on when the file was read.
-  EXPECT_NE(strstr(configFile.workingText.get(), "\nlinux on     "), nullptr);
+  // Linux mode was on when the file was read: the store took the linux fonts.
+  EXPECT_EQ(configFile.linuxMode, 1);
+  EXPECT_STREQ(settingsStore.fontName(FONT_MAIN1), "Courier New");
   // Without a central bookmark folder the default one is set.
   EXPECT_NE(strstr(configFile.bookmarkHome, "bviewbook"), nullptr);
 }
@@ -192,7 +193,7 @@ TEST_F(CommandLine, EnvironmentVariable) {
       {"linux inside a value switches linux mode before the load", "filemask:linuxtools",
        [] {
          EXPECT_EQ(configFile.linuxMode, 1);
-         EXPECT_NE(strstr(configFile.workingText.get(), "\nlinux on     "), nullptr);
+         EXPECT_STREQ(settingsStore.fontName(FONT_MAIN1), "Courier New");
          EXPECT_STREQ(settingsStore.getString(SET_FILEMASK), "linuxtools");
        }},
       {"a pair without colon has an empty value", "linux,searchdelay",

@@ -51,7 +51,7 @@ TEST_F(ConfigReader, TextsGiveTheirMessagesAndResults) {
     std::function<void()> check;
   } cases[] = {
       {"version must come first", "maxload 200\nconfig-version 1\n", 1,
-       {"[error] error: within config file " + std::string("*") + " :",
+       {"[error] error: within config file {path} :",
         "[error] error: config-version must be first entry."},
        [] { EXPECT_EQ(configFile.maxLoad, 500); }},
       {"indented line ends the parse with success",
@@ -119,7 +119,7 @@ TEST_F(ConfigReader, TextsGiveTheirMessagesAndResults) {
        [] { EXPECT_EQ(configFile.searchDelay, 800); }},
       {"missing language close",
        "config-version 1\n<Language name=\"x\" ext=\"y\">\n<Keywords name=\"keys1\">a</Keywords>\n",
-       1, {"[error] error: missing </Language> in config after:", "[blue] <Language name=\"x\" ext=\"y\">"},
+       1, {"[error] error: missing </Language> in config after:", "[blue] <Language name=\"x\" ext=\"y\"> <Keywords name=\"keys1\""},
        nullptr},
       {"a closed language block is passed over",
        "config-version 1\n<Language name=\"x\" ext=\"y\">\n</Language>\nsearchdelay 900\n", 0, {},
@@ -151,9 +151,9 @@ TEST_F(ConfigReader, TextsGiveTheirMessagesAndResults) {
     EXPECT_EQ(loadText(c.text), c.result);
     std::vector<std::string> wanted;
     for (std::string m : c.messages) {
-      // The path of the temporary file stands where the case has "*".
-      size_t star = m.find('*');
-      if (star != std::string::npos) m.replace(star, 1, file->path());
+      // The path of the temporary file stands where the case has "{path}".
+      size_t at = m.find("{path}");
+      if (at != std::string::npos) m.replace(at, 6, file->path());
       wanted.push_back(m);
     }
     EXPECT_TRUE(logHasInOrder(wanted));
@@ -185,7 +185,7 @@ TEST_F(ConfigReader, ListsUserCommandsShortened) {
   clearMessageRing();
   configFile.listUserCommands();
   std::vector<std::string> expected = {" ", "[note] user defined commands:",
-                                       "[blue] on key ctrl+a set findmask = \"a\" set pat", " "};
+                                       "[blue] on key ctrl+a set findmask = \"a\" set pathma", " "};
   EXPECT_EQ(logLines(), expected);
 }
 
@@ -210,7 +210,9 @@ TEST_F(ConfigReader, KeyNamesAccepted) {
     std::string text = c.command;
     int32_t flags = -1;
     EXPECT_EQ(configFile.parseKeyCommand(&text[0], &flags), c.valid) << c.command;
-    if (c.valid) EXPECT_EQ(flags, c.flags) << c.command;
+    if (c.valid) {
+      EXPECT_EQ(flags, c.flags) << c.command;
+    }
   }
 }
 
