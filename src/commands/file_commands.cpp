@@ -9,9 +9,9 @@
 namespace {
 
 enum Command {
-  C_MD5GEN, C_DETAB, C_ENTAB, C_LIST, C_FIND, C_FREEZE, C_RUN, C_LINEENDS, C_REFSOURCE,
-  C_REFTARGET, C_RENAME, C_HEXDUMP, C_ALIASBATCH, C_REPLACE, C_REPLACEMEM, C_SCANTAB, C_FILTER,
-  C_DELETE, C_VERSION, C_DIRSIZE, C_FREEZEDIR, C_RUNDIR, C_DELETEDIR, C_COUNT
+  C_MD5GEN, C_DETAB, C_ENTAB, C_LIST, C_FIND, C_FREEZE, C_REFSOURCE,
+  C_REFTARGET, C_RENAME, C_ALIASBATCH, C_REPLACE, C_REPLACEMEM, C_SCANTAB, C_FILTER,
+  C_DELETE, C_VERSION, C_DIRSIZE, C_FREEZEDIR, C_DELETEDIR, C_COUNT
 };
 
 std::atomic<uint8_t> reported[C_COUNT];
@@ -33,16 +33,9 @@ int findInFile(Coi *) { return unavailable(C_FIND, "findInFile"); }
 int freezeFile(const char *, int64_t *, int64_t *, int32_t) {
   return unavailable(C_FREEZE, "freezeFile");
 }
-int runForFile(Coi *, const char *, int, int32_t *, int32_t *, int64_t *) {
-  return unavailable(C_RUN, "runForFile");
-}
-int rewriteLineEnds(const char *, const char *) {
-  return unavailable(C_LINEENDS, "rewriteLineEnds");
-}
 int addRefSource(const char *) { return unavailable(C_REFSOURCE, "addRefSource"); }
 int addRefTarget(Coi *) { return unavailable(C_REFTARGET, "addRefTarget"); }
 int renameToCleanName(const char *) { return unavailable(C_RENAME, "renameToCleanName"); }
-int hexdumpFile(const char *, int, int) { return unavailable(C_HEXDUMP, "hexdumpFile"); }
 int listAliasBatch(const char *, int) { return unavailable(C_ALIASBATCH, "listAliasBatch"); }
 int replaceInFile(Coi *) { return unavailable(C_REPLACE, "replaceInFile"); }
 int replaceInMemory(Coi *) { return unavailable(C_REPLACEMEM, "replaceInMemory"); }
@@ -58,9 +51,6 @@ int listDirSize(Coi *, int, int32_t *, int32_t *, int64_t *, int64_t *, int64_t 
 }
 int freezeDir(const char *, int, FileList *, int64_t *, int64_t *) {
   return unavailable(C_FREEZEDIR, "freezeDir");
-}
-int runForDir(Coi *, int, int32_t *, int32_t *, int64_t *) {
-  return unavailable(C_RUNDIR, "runForDir");
 }
 int deleteOneDir(const char *, int, int32_t *, FileList *, int32_t *, int64_t *, int64_t *,
                  int64_t *) {

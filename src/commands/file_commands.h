@@ -1,6 +1,10 @@
 #pragma once
 #include <cstdint>
 
+#include "commands/hex_dump.h"
+#include "commands/line_ends.h"
+#include "commands/run_command.h"
+
 class Coi;
 class FileList;
 
@@ -14,13 +18,9 @@ int listOneFile(Coi *coi, int depth, int32_t *files, int32_t *folders, int64_t *
                 int64_t *commandValue, int64_t *newest, int compareFlags);
 int findInFile(Coi *coi);
 int freezeFile(const char *name, int64_t *commandValue, int64_t *newest, int32_t filesInFolder);
-int runForFile(Coi *coi, const char *outName, int depth, int32_t *files, int32_t *folders,
-               int64_t *bytes);
-int rewriteLineEnds(const char *name, const char *outName);
 int addRefSource(const char *name);
 int addRefTarget(Coi *coi);
 int renameToCleanName(const char *name);
-int hexdumpFile(const char *name, int offset, int length);
 int listAliasBatch(const char *name, int flags);
 int replaceInFile(Coi *coi);
 int replaceInMemory(Coi *coi);
@@ -34,6 +34,5 @@ int listDirSize(Coi *coi, int depth, int32_t *files, int32_t *folders, int64_t *
                 int64_t *commandValue, int64_t *newest);
 int freezeDir(const char *name, int depth, FileList *list, int64_t *commandValue,
               int64_t *newest);
-int runForDir(Coi *coi, int depth, int32_t *files, int32_t *folders, int64_t *bytes);
 int deleteOneDir(const char *name, int depth, int32_t *files, FileList *list, int32_t *folders,
                  int64_t *bytes, int64_t *commandValue, int64_t *newest);

@@ -17,7 +17,7 @@ const char *relativeToRoot(const char *root, const char *name) {
     return name;
   }
   // A root ending with its separator compares without it.
-  if (root[len - 1] == separator) len--;
+  if (root[len - 1] == separator || root[len - 1] == '\\') len--;
   if (strncmp(name, root, len) != 0) {
     printWarning("%s not relative to %s (1)\n", name, root);
     return name;
@@ -28,7 +28,11 @@ const char *relativeToRoot(const char *root, const char *name) {
 }
 
 const char *relativeToCurrentRoot(const char *name, const char *root) {
-  if (!root) root = fileSet.currentRootPath();
+  if (!root) {
+    // Without any root the name stands as it is.
+    if (!fileSet.hasRoot(0)) return name;
+    root = fileSet.currentRootPath();
+  }
   if (!root || !name) {
     printError("internal 812063\n");
     return nullptr;

@@ -1,6 +1,5 @@
 #include "files/archive_entry.h"
 
-#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -14,6 +13,7 @@
 #include "base/tool_settings.h"
 #include "base/user_break.h"
 #include "commands/command_chain.h"
+#include "commands/write_errors.h"
 #include "files/archive_sub_reader.h"
 #include "files/coi.h"
 #include "files/coi_cache.h"
@@ -187,8 +187,6 @@ int zipTakeEntry(void *user, const char *name, uint32_t flags, int64_t size, int
   return 0;
 }
 
-std::atomic<uint8_t> tooLargeNoted{0};
-
 }  // namespace
 
 Coi *Coi::parentArchive() {
@@ -350,9 +348,7 @@ int loadArchiveEntryContent(Coi *entry) {
   if (size > memLimit) {
     snprintf(os->errorDetail, sizeof(os->errorDetail), " - content too large (%u mb)",
              static_cast<unsigned>(size / 1000000));
-    if (!tooLargeNoted.exchange(1))
-      printNote("some file(s) are larger than the memory limit. see option -memlimit under "
-                "\"zmt help opt\"\n");
+    noteMemLimitOnce();
     return 1;
   }
   Coi *archive = entry->parentArchive();
@@ -379,9 +375,7 @@ int loadArchiveEntryContent(Coi *entry) {
     } else if (listed->getSize() > memLimit) {
       snprintf(os->errorDetail, sizeof(os->errorDetail), " - content too large (%u mb)",
                static_cast<unsigned>(listed->getSize() / 1000000));
-      if (!tooLargeNoted.exchange(1))
-        printNote("some file(s) are larger than the memory limit. see option -memlimit under "
-                  "\"zmt help opt\"\n");
+      noteMemLimitOnce();
       result = 1;
     } else {
       char *buffer = nullptr;

@@ -165,12 +165,14 @@ int outputName(Coi *coi, const char **outName) {
   int rc = expandRunPlaceholders(expanded, coi, to, toolSettings.runText);
   if (rc > 8) return rc;
   *outName = expanded;
+  // A template without placeholders names one output for every file.
   if (rc > 0) {
     if (toolSettings.verbose) printOut("to single output file: %s\n", expanded);
-  } else if (previous[0] && !strcmp(previous, expanded) && !toolSettings.nowarn && !warnedTwice) {
-    warnedTwice = true;
-    printWarning("same output used twice: %s\n", expanded);
-    printNote("specify -tofile filename or -nowarn to avoid this warning.\n");
+    if (previous[0] && !strcmp(previous, expanded) && !toolSettings.nowarn && !warnedTwice) {
+      warnedTwice = true;
+      printWarning("same output used twice: %s\n", expanded);
+      printNote("specify -tofile filename or -nowarn to avoid this warning.\n");
+    }
   }
   snprintf(previous, sizeof previous, "%s", expanded);
   return 0;

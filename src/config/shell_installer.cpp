@@ -1,0 +1,8 @@
+#include "config/shell_installer.h"
+
+ShellInstaller shellInstaller;
+
+// The registry side comes with the shell integration; until then nothing counts as registered.
+bool ShellInstaller::isArchiveVerbRegistered() { return false; }
+
+bool ShellInstaller::isExtensionAssociated(const char *) { return false; }
