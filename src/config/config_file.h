@@ -97,7 +97,10 @@ class ConfigFile {
   void logUserCommand(const char *command) const;
   void clear();
   int copyFrom(const ConfigFile &other);
-  int parseCommandLine(int argc, char **argv);
+  // Reads the viewer's options at the cursor, loads the configuration in between and applies
+  // BVIEW_CONFIG; the cursor is left at the first text that is no viewer option. 0, or 9 after
+  // the error box for a misplaced -linux or -conf.
+  int parseCommandLine(const char **cursor);
 
   // --- the configuration text
   LanguageList languages;
