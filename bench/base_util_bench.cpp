@@ -1,4 +1,5 @@
-// Throughput of the line reader and the file digest over a generated file.
+// Throughput of the line reader and the file digest over a generated file, and the wildcard
+// matcher on a long line with a long pattern anchored at the end.
 // Run by hand: wine build/i686/base_util_bench.exe [megabytes]
 #include <cstdio>
 #include <cstdlib>
@@ -7,6 +8,7 @@
 #include "base/clock.h"
 #include "base/line_reader.h"
 #include "base/md5.h"
+#include "base/text_match.h"
 
 int main(int argc, char **argv) {
   int megabytes = argc > 1 ? atoi(argv[1]) : 200;
@@ -46,5 +48,18 @@ int main(int argc, char **argv) {
   printf("md5OfFileUnbuffered (rc %d): %lld ms: %lld MB/s\n", rc, static_cast<long long>(ms),
          bytes / 1000 / ms);
   remove(path);
+
+  // Attempts from every 'a' before 1503 place the long part at its first occurrence and miss the
+  // end; the matcher must not redo that work per attempt.
+  std::string text = std::string(2000, 'a') + "b" + std::string(1998, 'a') + "b";
+  std::string pattern = "a*" + std::string(497, 'a') + "b";
+  int found = 0, at = -1, length = -1;
+  start = perfCounter();
+  for (int i = 0; i < 100; i++)
+    found += matchstr(text.c_str(), pattern.c_str(), MATCH_ANCHOR_END, &at, &length);
+  ms = perfCounterMs(perfCounter() - start);
+  printf("matchstr, 4000 characters, 500-character pattern, end anchor: %d x 100 (at %d, %d) in "
+         "%lld ms\n",
+         found, at, length, static_cast<long long>(ms));
   return 0;
 }

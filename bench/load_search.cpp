@@ -16,6 +16,7 @@
 #include "files/coi_cache.h"
 #include "files/file_set_parms.h"
 #include "files/snapshot_loader.h"
+#include "files/tar_reader.h"
 #include "files/tree_walk.h"
 #include "search/char_classes.h"
 #include "search/search_context.h"

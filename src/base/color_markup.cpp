@@ -10,8 +10,6 @@
 #include "base/messages.h"
 #include "base/progress.h"
 #include "base/text_match.h"
-#include "files/file_set.h"
-#include "files/general_options.h"
 
 uint8_t colorsOn = 1;
 uint8_t helpColors = 1;
@@ -19,6 +17,11 @@ uint8_t htmlMode = 0;
 int32_t upperCaseBase = 1;
 int32_t lowerCaseBase = 0;
 ColorCodes colorCodes;
+
+static const char defaultNotChar = '!';
+static const char defaultRunChar = '$';
+const char *markupNotChar = &defaultNotChar;
+const char *markupRunChar = &defaultRunChar;
 
 namespace {
 
@@ -299,10 +302,10 @@ void buildMarkup(const char *in, char *text, char *attrs, int max) {
         put('\n');
         p += 4;
       } else if (beginsWith(p, "<not>")) {
-        put(maskNotChar);
+        put(*markupNotChar);
         p += 5;
       } else if (beginsWith(p, "<run>")) {
-        put(runChar);
+        put(*markupRunChar);
         p += 5;
       } else if (beginsWith(p, "<wild>")) {
         put('*');

@@ -13,6 +13,10 @@
 extern uint8_t colorsOn;    // console colours wanted
 extern uint8_t helpColors;  // the tag <help> may switch colours on
 extern uint8_t htmlMode;    // colours are written as HTML tags
+// What the tags <not> and <run> print: the mask characters of the file-set layer, which points
+// these at its own when it starts ('!' and '$' before that).
+extern const char *markupNotChar;
+extern const char *markupRunChar;
 // Added to the colour of the upper-case and lower-case colour letters.
 extern int32_t upperCaseBase;
 extern int32_t lowerCaseBase;

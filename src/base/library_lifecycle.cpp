@@ -1,35 +1,27 @@
 #include "base/library_lifecycle.h"
 
 #include "base/md5.h"
-#include "base/messages.h"
-#include "base/tool_settings.h"
-#include "commands/command_chain.h"
-#include "commands/command_globals.h"
-#include "commands/text_filter.h"
-#include "files/coi_cache.h"
-#include "files/file_set.h"
-#include "files/file_set_parms.h"
-#include "files/file_status.h"
-#include "files/general_options.h"
-#include "net/http_client.h"
-#include "net/tcp_core.h"
+
+namespace {
+
+// This layer's own step is there without a start.
+ShutdownStepFn steps[SHUTDOWN_STEP_COUNT] = {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                             nullptr, releaseUnbufferedReadPages, nullptr};
+static_assert(SHUTDOWN_UNBUFFERED_READ == 7 && SHUTDOWN_STEP_COUNT == 9, "the table's order");
+
+bool known(ShutdownStep step) { return step >= 0 && step < SHUTDOWN_STEP_COUNT; }
+
+}  // namespace
+
+void setShutdownStep(ShutdownStep step, ShutdownStepFn fn) {
+  if (known(step)) steps[step] = fn;
+}
+
+ShutdownStepFn shutdownStep(ShutdownStep step) { return known(step) ? steps[step] : nullptr; }
 
 void shutdownLibrary() {
-  freeGlobalTables();
-  fileSet.release();
-  seenUrls.reset();
-  clearToolCaches();
-  freeFlatParmTokens();
-  freeOptionTexts();
-  commandChain.release();
-  freeFilterBuffers();
-  if (createdDirs.numberOfEntries() > 0 && toolSettings.verbose >= 1) {
-    printWarning("createddirs list has remaining entries:\n");
-    createdDirs.dump(0);
-  }
-  createdDirs.reset();
-  releaseUnbufferedReadPages();
-  sysCleanup();
+  for (int i = 0; i < SHUTDOWN_STEP_COUNT; i++)
+    if (steps[i]) steps[i]();
 }
 
 void postLoadHook() {}

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "base/chunked_io.h"
+#include "base/file_system.h"
 #include "base/file_utils.h"
 #include "base/line_reader.h"
 #include "base/messages.h"
@@ -12,7 +13,6 @@
 #include "base/tool_totals.h"
 #include "base/unbuffered_read.h"
 #include "base/user_break.h"
-#include "files/file_system.h"
 
 std::atomic<uint8_t> oldMd5{0};
 

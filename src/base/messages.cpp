@@ -12,7 +12,6 @@
 #include "base/progress.h"
 #include "base/text_utils.h"
 #include "base/tool_settings.h"
-#include "files/tar_reader.h"
 
 MessageHookFn messageHook = nullptr;
 TraceHookFn traceHook = nullptr;
@@ -237,4 +236,3 @@ void routeLogMessage(int type, const char *text) {
   }
 }
 
-void installLogRouter() { setTarLogCallback(routeLogMessage); }

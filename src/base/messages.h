@@ -65,7 +65,6 @@ class BannerSuffixScope {
   char saved_[40];
 };
 
-// A log line of the tar reader: type 7 a note, 8 a warning, 9 an error; others are dropped.
+// A log line of a layer above (the tar reader's): type 7 a note, 8 a warning, 9 an error; others
+// are dropped.
 void routeLogMessage(int type, const char *text);
-// Makes routeLogMessage the tar reader's log receiver, so its lines reach the host's log.
-void installLogRouter();

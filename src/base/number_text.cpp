@@ -75,8 +75,10 @@ int64_t parseDec64(const char *text) {
 
 int64_t parseNum64(const char *text) {
   if (!text || text[0] != '0' || text[1] != 'x') return parseDec64(text);
+  // Saturates as parseDec64 does, so a value past 63 bits never comes out negative.
   uint64_t value = 0;
   for (const char *p = text + 2; hexDigit(*p) >= 0; p++) {
+    if (value > (uint64_t(INT64_MAX) >> 4)) return INT64_MAX;
     value = (value << 4) | static_cast<unsigned>(hexDigit(*p));
   }
   return static_cast<int64_t>(value);

@@ -91,7 +91,25 @@ int substituteParams(char **cursor, StringTable &table, const char *const *args,
   if (!cursor || !*cursor) return 0;
   char *token = *cursor;
   if (!unquoteToken(token)) return printError("missing closing quote: %s\n", token) + 9;
+  char prefix[kPrefixMax + 1];
+  copyBounded(prefix, toolSettings.paramPrefix, sizeof prefix);
+  char placeholders[9][2][kPrefixMax + 2];
+  int forms = 0;
+  for (int i = 1; i <= 9; i++) {
+    forms = 0;
+    if (prefix[0]) {
+      snprintf(placeholders[i - 1][forms++], sizeof placeholders[0][0], "%s%d", prefix, i);
+    } else {
+      snprintf(placeholders[i - 1][forms++], sizeof placeholders[0][0], "$%d", i);
+      snprintf(placeholders[i - 1][forms++], sizeof placeholders[0][0], "%%%d", i);
+    }
+  }
   if (strlen(token) > static_cast<size_t>(kWorkSize - 1)) {
+    // A long token without placeholders stays as it is; one with them cannot be worked on.
+    bool any = false;
+    for (int i = 0; i < 9 && !any; i++)
+      for (int f = 0; f < forms && !any; f++) any = strstr(token, placeholders[i][f]) != nullptr;
+    if (!any) return 0;
     return printError("script token too long (over %d characters): %.80s\n", kWorkSize - 1,
                       token) + 9;
   }
@@ -99,23 +117,13 @@ int substituteParams(char **cursor, StringTable &table, const char *const *args,
   copyBounded(work, token, sizeof work);
   int len = static_cast<int>(strlen(work));
 
-  char prefix[kPrefixMax + 1];
-  copyBounded(prefix, toolSettings.paramPrefix, sizeof prefix);
   int replaced = 0;
   for (int i = 1; i <= 9; i++) {
     const char *value = "";
     if (i <= count && args && args[first + i - 1]) value = args[first + i - 1];
-    char placeholders[2][kPrefixMax + 2];
-    int forms = 0;
-    if (prefix[0]) {
-      snprintf(placeholders[forms++], sizeof placeholders[0], "%s%d", prefix, i);
-    } else {
-      snprintf(placeholders[forms++], sizeof placeholders[0], "$%d", i);
-      snprintf(placeholders[forms++], sizeof placeholders[0], "%%%d", i);
-    }
     for (int f = 0; f < forms; f++) {
       // Cut at the work buffer: an argument may be longer than anything the script expects.
-      if (!replaceAll(work, &len, placeholders[f], value, &replaced)) {
+      if (!replaceAll(work, &len, placeholders[i - 1][f], value, &replaced)) {
         return printError("parameters too long, the result exceeds %d characters: %.80s\n",
                           kWorkSize - 1, token) + 9;
       }

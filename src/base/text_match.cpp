@@ -40,6 +40,9 @@ struct Item {
 };
 
 thread_local std::vector<Item> patternItems;
+// Per pattern item that starts a part: where an earlier attempt placed the part (-2: it was not
+// found), -1 while no attempt has reached it.
+thread_local std::vector<int> partPlaced;
 constexpr int kPartMax = 500;
 
 void parsePattern(const char *pattern, bool escapes, std::vector<Item> &items) {
@@ -140,6 +143,12 @@ bool matchstr(const char *text, const char *pattern, unsigned flags, int *start,
   const bool anchorStart = (flags & MATCH_ANCHOR_START) != 0;
   const bool anchorEnd = (flags & MATCH_ANCHOR_END) != 0;
   char partText[kPartMax + 1];
+  // A later attempt places every part at or right of where an earlier one did. Where it places a
+  // part exactly there, the rest runs as before and fails as before, so it is cut short; this
+  // keeps the whole search at text length times pattern length. The traces show every step.
+  const bool shortcut = !trace;
+  std::vector<int> &placed = partPlaced;
+  placed.assign(static_cast<size_t>(nItems), -1);
 
   int s = 0;
   int first = -1, last = -1;
@@ -194,6 +203,11 @@ bool matchstr(const char *text, const char *pattern, unsigned flags, int *start,
                  part[0].ch, text + cursor);
       }
       int found = -1;
+      int &before = placed[static_cast<size_t>(i)];
+      if (shortcut && before != -1 && (before == -2 || cursor <= before)) {
+        matched = false;  // the same placement, or again none: the same failure
+        break;
+      }
       for (int p = cursor; p + partLen <= textLen; p++) {
         if (!charMatch(part[0], hay, p, textLen, exact)) continue;
         if (trace) printOut("match:   from %.10s\n", text + p);
@@ -204,6 +218,7 @@ bool matchstr(const char *text, const char *pattern, unsigned flags, int *start,
           break;
         }
       }
+      before = found >= 0 ? found : -2;
       if (found >= 0) {
         if (trace) printOut("match:   submatched \"%s\"\n", partText);
         if (first < 0) first = found;

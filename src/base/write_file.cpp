@@ -3,10 +3,10 @@
 #include <cstring>
 #include <mutex>
 
+#include "base/file_system.h"
 #include "base/file_utils.h"
 #include "base/messages.h"
 #include "base/text_utils.h"
-#include "files/file_system.h"
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "base/color_markup.h"
+#include "base/file_system.h"
 #include "base/messages.h"
 #include "base/process_exit.h"
 #include "base/progress.h"
@@ -19,7 +20,6 @@
 #include "files/coi.h"
 #include "files/coi_table.h"
 #include "files/file_status.h"
-#include "files/file_system.h"
 
 CommandChain commandChain;
 

@@ -9,12 +9,12 @@
 #include <string>
 
 #include "base/chunked_io.h"
+#include "base/file_system.h"
 #include "base/messages.h"
 #include "base/number_text.h"
 #include "base/tool_settings.h"
 #include "files/coi_dir.h"
 #include "files/file_status.h"
-#include "files/file_system.h"
 
 const char *fileNamePart(const char *path) {
   if (!path) return path;

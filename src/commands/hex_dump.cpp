@@ -6,13 +6,13 @@
 
 #include "base/chunked_io.h"
 #include "base/color_markup.h"
+#include "base/file_system.h"
 #include "base/file_utils.h"
 #include "base/messages.h"
 #include "base/number_text.h"
 #include "base/tool_settings.h"
 #include "commands/command_chain.h"
 #include "commands/text_filter.h"
-#include "files/file_system.h"
 
 uint8_t wideDump = 0;
 int32_t dumpMode = 0;

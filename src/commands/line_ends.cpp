@@ -4,12 +4,12 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "base/file_system.h"
 #include "base/messages.h"
 #include "base/progress.h"
 #include "base/tool_settings.h"
 #include "commands/write_errors.h"
 #include "files/file_status.h"
-#include "files/file_system.h"
 
 int32_t lineEndMode = 1;
 const char *lineEndAction = "convert";

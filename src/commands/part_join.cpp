@@ -8,6 +8,7 @@
 
 #include "base/chunked_io.h"
 #include "base/console_keys.h"
+#include "base/file_system.h"
 #include "base/md5.h"
 #include "base/messages.h"
 #include "base/number_text.h"
@@ -18,7 +19,6 @@
 #include "commands/option_helpers.h"
 #include "commands/write_errors.h"
 #include "files/file_status.h"
-#include "files/file_system.h"
 
 namespace {
 constexpr size_t kBufferSize = 100001000;

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "base/file_system.h"
 #include "base/line_reader.h"
 #include "base/messages.h"
 #include "base/progress.h"
@@ -15,7 +16,6 @@
 #include "commands/temp_files.h"
 #include "files/coi.h"
 #include "files/file_status.h"
-#include "files/file_system.h"
 
 uint8_t showCommand = 0;
 int32_t stopOnRc = 0;

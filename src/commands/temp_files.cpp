@@ -6,13 +6,13 @@
 #include <new>
 
 #include "base/color_markup.h"
+#include "base/file_system.h"
 #include "base/messages.h"
 #include "base/progress.h"
 #include "base/temp_settings.h"
 #include "commands/process_id.h"
 #include "files/coi_dir.h"
 #include "files/file_status.h"
-#include "files/file_system.h"
 
 char tempDirOverride[512] = {0};
 

@@ -5,12 +5,12 @@
 #include <cstring>
 #include <string>
 
+#include "base/file_system.h"
 #include "base/line_reader.h"
 #include "base/messages.h"
 #include "base/tool_settings.h"
 #include "commands/command_helpers.h"
 #include "commands/command_interpreter.h"
-#include "files/file_system.h"
 
 namespace {
 

@@ -248,6 +248,13 @@ const Keyword kKeywords[] = {
        c.autoSelectFont2Width = n;
        if (n) logMessage("[blue] autoselectfont2 for width >= %ld", asLong(n));
      }},
+    {"border", false,
+     [](ConfigFile &c, const char *, const char *value, int32_t) {
+       c.borderWidth = atoi(value);
+       const char *comma = strchr(value, ',');
+       c.borderHeight = comma ? atoi(comma + 1) : 0;
+       logMessage("borderwidth = %ld", asLong(c.borderWidth));
+     }},
     {"borderwidth", false,
      [](ConfigFile &c, const char *, const char *, int32_t n) {
        c.borderWidth = n;
@@ -257,13 +264,6 @@ const Keyword kKeywords[] = {
      [](ConfigFile &c, const char *, const char *, int32_t n) {
        c.borderHeight = n;
        logMessage("borderheight = %ld", asLong(n));
-     }},
-    {"border", false,
-     [](ConfigFile &c, const char *, const char *value, int32_t) {
-       c.borderWidth = atoi(value);
-       const char *comma = strchr(value, ',');
-       c.borderHeight = comma ? atoi(comma + 1) : 0;
-       logMessage("borderwidth = %ld", asLong(c.borderWidth));
      }},
     {"noumlauts", false,
      [](ConfigFile &c, const char *, const char *, int32_t n) {

@@ -226,6 +226,12 @@ int fontSlotOfName(int32_t id) {
   return -1;
 }
 
+bool badSlot(int32_t slot) {
+  if (slot >= 0 && slot < kFontSlots) return false;
+  logError(0, "wrong fnum %d", slot);
+  return true;
+}
+
 bool holdsMoreThanWhite(const char *text) {
   for (; *text; text++)
     if (*text != ' ' && *text != '\t' && *text != '\r' && *text != '\n') return true;
@@ -281,14 +287,9 @@ int32_t BVConfig::toggleFlag(int32_t id) {
   return value;
 }
 
-const char *BVConfig::getString(int32_t id) const {
-  int32_t capacity = 0;
-  const char *text = getTextBuffer(id, &capacity);
-  return text ? text : "";
-}
-
-char *BVConfig::getTextBuffer(int32_t id, int32_t *capacity) const {
-  if (capacity) *capacity = 0;
+// The Text item of the id, or null after its message; the buffer getter reports a missing
+// buffer as an internal fault.
+SettingItem *BVConfig::textItem(int32_t id, bool bufferFault) const {
   SettingItem *it = item(id);
   if (!it) return nullptr;
   if (it->type != SettingType::Text) {
@@ -296,27 +297,31 @@ char *BVConfig::getTextBuffer(int32_t id, int32_t *capacity) const {
     return nullptr;
   }
   if (!it->valueText) {
-    logError(0, "conf.no.strptr %d", id);
-    logError(2, "int. #21121203");
+    if (bufferFault)
+      logError(2, "int. #21121203");
+    else
+      logError(0, "conf.no.strptr %d", id);
     return nullptr;
   }
-  if (capacity) *capacity = it->capacity;
-  return it->valueText;
+  return it;
+}
+
+const char *BVConfig::getString(int32_t id) const {
+  SettingItem *it = textItem(id);
+  return it ? it->valueText : "";
+}
+
+char *BVConfig::getTextBuffer(int32_t id, int32_t *capacity) const {
+  SettingItem *it = textItem(id, true);
+  if (capacity) *capacity = it ? it->capacity : 0;
+  return it ? it->valueText : nullptr;
 }
 
 int32_t BVConfig::getInt(int32_t id) const { return atoi(getString(id)); }
 
 int BVConfig::setString(int32_t id, const char *text) {
-  SettingItem *it = item(id);
+  SettingItem *it = textItem(id);
   if (!it) return 9;
-  if (it->type != SettingType::Text) {
-    logError(0, "conf.no.string %d", id);
-    return 9;
-  }
-  if (!it->valueText) {
-    logError(0, "conf.no.strptr %d", id);
-    return 9;
-  }
   size_t length = strlen(text);
   if (length > static_cast<size_t>(it->capacity)) {
     logError(0, "string too long for id=%d", id);
@@ -443,26 +448,17 @@ uint64_t BVConfig::fingerprint(int32_t firstId, int32_t lastId) const {
 }
 
 int BVConfig::setFontName(int32_t slot, const char *name) {
-  if (slot < 0 || slot >= kFontSlots) {
-    logError(0, "wrong fnum %d", slot);
-    return 9;
-  }
+  if (badSlot(slot)) return 9;
   return setString(kSlotItems[slot].name, name);
 }
 
 const char *BVConfig::fontName(int32_t slot) const {
-  if (slot < 0 || slot >= kFontSlots) {
-    logError(0, "wrong fnum %d", slot);
-    return "";
-  }
+  if (badSlot(slot)) return "";
   return getString(kSlotItems[slot].name);
 }
 
 int BVConfig::setFontSpec(int32_t slot, const FontSpec &spec, int32_t spacing) {
-  if (slot < 0 || slot >= kFontSlots) {
-    logError(0, "wrong fnum %d", slot);
-    return 9;
-  }
+  if (badSlot(slot)) return 9;
   const int32_t values[8] = {spec.width, -spec.height, spec.weight, spacing,
                              spec.pitchAndFamily, spec.quality, spec.outPrecision, spec.charSet};
   int32_t list = kSlotItems[slot].list;
@@ -472,10 +468,7 @@ int BVConfig::setFontSpec(int32_t slot, const FontSpec &spec, int32_t spacing) {
 }
 
 int BVConfig::fontSpec(int32_t slot, FontSpec *spec, int32_t *spacing) const {
-  if (slot < 0 || slot >= kFontSlots) {
-    logError(0, "wrong fnum %d", slot);
-    return 9;
-  }
+  if (badSlot(slot)) return 9;
   int32_t list = kSlotItems[slot].list;
   FontSpec out;
   out.width = getListItem(list, 0);

@@ -113,6 +113,7 @@ class BVConfig {
   // Table position of the id, or -1 (with "conf.wrong.id %d" unless quiet).
   int indexOf(int32_t id, bool quiet = false) const;
   SettingItem *item(int32_t id, bool quiet = false) const;
+  SettingItem *textItem(int32_t id, bool bufferFault = false) const;
 
   int32_t getFlag(int32_t id) const;
   int32_t get(int32_t id) const { return getFlag(id); }

@@ -148,17 +148,19 @@ int zipTakeEntry(void *user, const char *name, uint32_t flags, int64_t size, int
   CoiOpenState *aos = archive->openState();
   bool wasListed = aos->listed != 0;
   Coi *entry = newEntry(archive, name, flags, size, time);
-  char *copy = static_cast<char *>(malloc(static_cast<size_t>(size) + 10));
-  if (!copy) {
-    printError("out of memory (%lld): %s", (long long)size, entry->name());
-    free(content);
-    delete entry;
-    return 9;
+  // The reader's buffer keeps room behind the data, so it is taken over as it is: one copy of
+  // each entry exists.
+  if (!content) {
+    size = 0;
+    content = static_cast<char *>(malloc(10));
+    if (!content) {
+      printError("out of memory (%lld): %s", 10LL, entry->name());
+      delete entry;
+      return 9;
+    }
   }
-  if (content && size > 0) memcpy(copy, content, static_cast<size_t>(size));
-  memset(copy + size, 0, 10);
-  free(content);
-  entry->setContent(copy, size, (flags & 1) ? time : dosTimeToTime(static_cast<uint32_t>(time)));
+  memset(content + size, 0, 10);
+  entry->setContent(content, size, (flags & 1) ? time : dosTimeToTime(static_cast<uint32_t>(time)));
 
   bool plainFile = !isArchiveName(name) && !folderEntry;
   if (plainFile && !toolSettings.cacheAll) {
@@ -268,16 +270,9 @@ int Coi::loadzipsub(const char *subName, int64_t limit, char **buffer, int64_t *
     return rc != 0 ? rc : 9;
   }
   archiveExtractMs += currentTick() - start;
-  char *copy = static_cast<char *>(malloc(static_cast<size_t>(n) + 10));
-  if (!copy) {
-    printError("out of memory (%lld): %s", (long long)n, subName);
-    free(bytes);
-    return 9;
-  }
-  memcpy(copy, bytes, static_cast<size_t>(n));
-  memset(copy + n, 0, 10);
-  free(bytes);
-  *buffer = copy;
+  // The reader leaves room behind the data for the terminating zeros.
+  memset(bytes + n, 0, 10);
+  *buffer = bytes;
   *size = n;
   *time = t;
   return 0;

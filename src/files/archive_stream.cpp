@@ -2,8 +2,8 @@
 
 #include <cstring>
 
+#include "base/file_system.h"
 #include "base/messages.h"
-#include "files/file_system.h"
 
 int64_t tarMemLimit = 314572800;  // 300 MB until the host sets its memory limit
 int zipReadTrace = 0;
@@ -65,20 +65,23 @@ size_t zipFread(ZipStream *st, void *buffer, size_t size, size_t count, ZipFile 
   return n;
 }
 
-int zipFseek(ZipStream *st, ZipFile *handle, long offset, int origin) {
+int zipFseek(ZipStream *st, ZipFile *handle, int64_t offset, int origin) {
   if (!handle) return 1;
   if (isMemory(st, handle)) {
-    if (zipReadTrace > 0) printOut("zipread: fseek.mem %ld\n", offset);
+    if (zipReadTrace > 0) printOut("zipread: fseek.mem %lld\n", (long long)offset);
     if (origin != SEEK_SET || offset < 0) return 1;
     st->position = static_cast<uint64_t>(offset);
     return 0;
   }
-  if (zipReadTrace > 0) printOut("zipread: fseek.file %ld\n", offset);
-  int rc = fseek(handle->fp, offset, origin);
-  if (rc == 0) {
-    long at = ftell(handle->fp);
-    if (at >= 0) handle->position = static_cast<uint64_t>(at);
-  }
+  if (zipReadTrace > 0) printOut("zipread: fseek.file %lld\n", (long long)offset);
+  // long is 32 bits on Windows: positions go through the 64-bit calls.
+  int64_t target = offset;
+  if (origin == SEEK_CUR) target = static_cast<int64_t>(handle->position) + offset;
+  else if (origin == SEEK_END) target = fsSizeBySeek(handle->fp) + offset;
+  else if (origin != SEEK_SET) return 1;
+  if (target < 0) return 1;
+  int rc = fsSeek(handle->fp, target);
+  if (rc == 0) handle->position = static_cast<uint64_t>(target);
   return rc;
 }
 

@@ -32,7 +32,7 @@ extern int zipReadTrace;
 
 ZipFile *zipFopen(ZipStream *st, const char *path, const char *mode);
 size_t zipFread(ZipStream *st, void *buffer, size_t size, size_t count, ZipFile *handle);
-int zipFseek(ZipStream *st, ZipFile *handle, long offset, int origin);
+int zipFseek(ZipStream *st, ZipFile *handle, int64_t offset, int origin);
 int64_t zipFtell(ZipStream *st, ZipFile *handle);
 int zipFclose(ZipStream *st, ZipFile *handle);
 int zipFileno(ZipStream *st, ZipFile *handle);

@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "files/file_system.h"
+#include "base/file_system.h"
 
 class ArchiveSubReader;
 class CoiTable;

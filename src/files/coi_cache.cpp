@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "base/chunked_io.h"
+#include "base/file_system.h"
 #include "base/messages.h"
 #include "base/progress.h"
 #include "base/tool_settings.h"
@@ -11,7 +12,6 @@
 #include "files/coi.h"
 #include "files/disk_cache.h"
 #include "files/file_status.h"
-#include "files/file_system.h"
 #include "net/connection_cache.h"
 #include "text/app_log.h"
 
@@ -25,6 +25,13 @@ CoiCache::~CoiCache() { clear(); }
 void CoiCache::account(int64_t delta) {
   total_ += delta;
   if (total_ > peak_) peak_ = total_;
+}
+
+void CoiCache::discharge(Coi *coi) {
+  auto it = charged_.find(coi);
+  if (it == charged_.end()) return;
+  account(-it->second);
+  charged_.erase(it);
 }
 
 ListNode *CoiCache::nodeOf(Coi *coi) const {
@@ -99,6 +106,7 @@ int CoiCache::put(const char *key, Coi *coi, const char *tag, int flags) {
   coi->incRef("cput");
   coi->setCached(true);
   account(size);
+  charged_[coi] = size;
 
   bool savable = !(flags & CACHE_NO_DISK_SAVE) && coi->isNet() && coi->archiveFlag() &&
                  !coi->isZipEntry() && coi->hasContent();
@@ -132,7 +140,7 @@ int CoiCache::drop(const char *key) {
   } else {
     printError("int. 187282050");
   }
-  account(-coi->memoryFootprint());
+  discharge(coi);
   coi->setCached(false);
   if (coi->refCount() < 2) {
     coi->decRef();
@@ -152,7 +160,7 @@ void CoiCache::clear() {
     ListNode *next = n->next();
     Coi *coi = (Coi *)n->data;
     if (coi) {
-      account(-coi->memoryFootprint());
+      discharge(coi);
       coi->setCached(false);
       if (coi->refCount() < 2) {
         coi->decRef();
@@ -169,6 +177,7 @@ void CoiCache::clear() {
   }
   ageList_.clear();
   map_.reset();
+  charged_.clear();
   if (messageHook) {
     if (total_ != 0) printNote("cache cleared (%lld)\n", (long long)total_);
     else printNote("cache cleared.\n");
@@ -179,6 +188,7 @@ void CoiCache::clear() {
 int CoiCache::sizeChanged(Coi *coi, int64_t oldSize, int64_t newSize) {
   if (!coi->isCached()) return 9;
   account(newSize - oldSize);
+  charged_[coi] += newSize - oldSize;
   return 0;
 }
 

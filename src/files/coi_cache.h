@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 
+#include <map>
+
 #include "base/key_map.h"
 #include "base/linked_list.h"
 
@@ -42,8 +44,11 @@ class CoiCache {
   void makeRoom(int64_t size);
   ListNode *nodeOf(Coi *coi) const;
   void account(int64_t delta);
+  // Takes off the total what was added for the entry, whatever its footprint is by now.
+  void discharge(Coi *coi);
 
   KeyMap map_;
+  std::map<const Coi *, int64_t> charged_;  // what the total holds for each entry
   LinkedList ageList_;
   int64_t total_ = 0;
   int64_t peak_ = 0;

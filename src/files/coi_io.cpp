@@ -158,49 +158,60 @@ int Coi::readLine(char *buffer, int size) {
     return 0;
   }
   char *window = os->lineWindow.get();
-  if (os->lineEofState == 0 && os->lineAvail < LINE_REFILL_BELOW) {
-    if (os->linePos + os->lineAvail < 0) {
-      printError("int. #60\n");
+  int limit = size - LINE_OUTPUT_MARGIN;
+  int out = 0;
+  // A line ends at its LF, at the caller's limit or at the end of the input, never only because
+  // the window ran dry: CRs, which are not stored, may fill a whole window.
+  for (;;) {
+    if (os->lineEofState == 0 && os->lineAvail < LINE_REFILL_BELOW) {
+      if (os->linePos + os->lineAvail < 0) {
+        printError("int. #60\n");
+        return 0;
+      }
+      if (os->linePos + os->lineAvail > LINE_WINDOW) {
+        printError("int. #61\n");
+        return 0;
+      }
+      if (os->lineAvail > LINE_MAX_REST) {
+        printError("int. #62\n");
+        return 0;
+      }
+      memmove(window, window + os->linePos, (size_t)os->lineAvail);
+      os->linePos = 0;
+      int64_t got = read(window + os->lineAvail, LINE_WINDOW - os->lineAvail);
+      if (got <= 0) os->lineEofState = 1;
+      else os->lineAvail += (int32_t)got;
+    }
+    if (os->lineAvail == 0) {
+      if (out > 0) break;
+      os->lineEofState = 2;
+      if (size > 0) buffer[0] = 0;
       return 0;
     }
     if (os->linePos + os->lineAvail > LINE_WINDOW) {
-      printError("int. #61\n");
+      printError("int. #63");
       return 0;
     }
-    if (os->lineAvail > LINE_MAX_REST) {
-      printError("int. #62\n");
-      return 0;
+    int32_t used = 0;
+    bool ended = false;
+    const unsigned char *p = (const unsigned char *)window + os->linePos;
+    while (used < os->lineAvail && out < limit) {
+      unsigned char c = p[used++];
+      if (c == '\r') continue;
+      // A NUL is shown like other binary bytes; the line goes on, so nothing behind it is lost.
+      if (c == 0 || c == 0x1A) c = '.';
+      buffer[out++] = (char)c;
+      if (c == '\n') {
+        ended = true;
+        break;
+      }
     }
-    memmove(window, window + os->linePos, (size_t)os->lineAvail);
-    os->linePos = 0;
-    int64_t got = read(window + os->lineAvail, LINE_WINDOW - os->lineAvail);
-    if (got <= 0) os->lineEofState = 1;
-    else os->lineAvail += (int32_t)got;
-  }
-  if (os->lineAvail == 0) {
-    os->lineEofState = 2;
-    return 0;
-  }
-  if (os->linePos + os->lineAvail > LINE_WINDOW) {
-    printError("int. #63");
-    return 0;
-  }
-  int limit = size - LINE_OUTPUT_MARGIN;
-  int out = 0;
-  int32_t used = 0;
-  const unsigned char *p = (const unsigned char *)window + os->linePos;
-  while (used < os->lineAvail && out < limit) {
-    unsigned char c = p[used++];
-    if (c == '\r') continue;
-    // A NUL is shown like other binary bytes; the line goes on, so nothing behind it is lost.
-    if (c == 0 || c == 0x1A) c = '.';
-    buffer[out++] = (char)c;
-    if (c == '\n') break;
+    os->linePos += used;
+    os->lineAvail -= used;
+    os->lineBytes += (uint64_t)used;
+    if (ended || out >= limit) break;
   }
   if (size > 0) buffer[out < size ? out : size - 1] = 0;
-  os->linePos += used;
-  os->lineAvail -= used;
-  os->lineBytes += (uint64_t)used;
   return out;
 }
 

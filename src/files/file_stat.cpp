@@ -4,11 +4,11 @@
 #include <cstring>
 #include <ctime>
 
+#include "base/file_system.h"
 #include "base/file_utils.h"
 #include "base/messages.h"
 #include "base/tool_settings.h"
 #include "files/file_status.h"
-#include "files/file_system.h"
 
 uint8_t ignore3600 = 0;
 int32_t keepStaleDays = 30;

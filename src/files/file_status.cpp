@@ -4,14 +4,14 @@
 #include <cstring>
 #include <ctime>
 
+#include "base/chunked_io.h"
+#include "base/file_system.h"
+#include "base/file_utils.h"
 #include "base/messages.h"
 #include "base/tables.h"
 #include "base/tool_settings.h"
 #include "files/coi.h"
 #include "files/coi_dir.h"
-#include "files/file_system.h"
-#include "base/chunked_io.h"
-#include "base/file_utils.h"
 
 uint8_t selfTestMode = 0;
 StringTable createdDirs;

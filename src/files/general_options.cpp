@@ -333,12 +333,21 @@ int readFileList(ToolSettings &s, const char *name) {
 void setProxyFrom(const char *value) {
   char text[kProxyMax + 1];
   snprintf(text, sizeof text, "%s", value);
-  long port = 0;
+  int port = 0;
   if (char *colon = strchr(text, ':')) {
     *colon = '\0';
-    port = atol(colon + 1);
+    // Digits only, read with a bound: a long text of digits must not wrap into a valid port.
+    const char *digits = colon + 1;
+    int64_t value = 0;
+    const char *p = digits;
+    for (; *p >= '0' && *p <= '9' && value <= 65535; p++) value = value * 10 + (*p - '0');
+    if (p == digits || value < 1 || value > 65535) {
+      printError("illegal proxy port, ignoring -proxy: %s", digits);
+      return;
+    }
+    port = static_cast<int>(value);
   }
-  setProxy(text, static_cast<int>(port));
+  setProxy(text, port);
 }
 
 // -wrap, -rewrap and their "=" forms: a width of 0 changes nothing.

@@ -112,8 +112,20 @@ void GzipReader::release() {
 }
 
 int GzipReader::close() {
-  int rc = err == Z_BUF_ERROR ? Z_BUF_ERROR : Z_OK;
-  if (!in) rc = Z_STREAM_ERROR;
+  if (!in) {
+    release();
+    return Z_STREAM_ERROR;
+  }
+  // A reader that stopped early (a tar archive ends some blocks before its member does) has not
+  // reached the trailer yet: only the rest of the member shows whether the data was sound.
+  int before = err;
+  if (err == Z_OK && mode != COPY) {
+    unsigned char scratch[4096];
+    while (read(scratch, sizeof(scratch)) > 0) {
+    }
+  }
+  // An error that a read already gave its caller is not given twice; an early end is.
+  int rc = err == Z_BUF_ERROR || (before == Z_OK && err != Z_OK) ? err : Z_OK;
   release();
   return rc;
 }

@@ -20,7 +20,9 @@ class GzipReader {
   int read(void *buffer, unsigned length);
   // The last error's text, "" when none.
   const char *errorText() const { return message; }
-  // 0, or non-zero when the data ended inside a member. Releases the input either way.
+  // Reads what is left of the input first, so that every member's check is compared: 0, or
+  // non-zero when the data ended inside a member or failed its check (see errorText). Releases
+  // the input either way.
   int close();
 
  private:

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "base/file_system.h"
 #include "base/messages.h"
 #include "base/progress.h"
 #include "base/tables.h"
@@ -11,7 +12,6 @@
 #include "files/binary_text.h"
 #include "files/coi.h"
 #include "files/file_set.h"
-#include "files/file_system.h"
 
 SnapLineSinkFn snapLineSink = nullptr;
 LoadProgressHookFn loadProgressHook = nullptr;
@@ -85,7 +85,9 @@ int snapWrapped(const char *piece, int length, int width) {
       partLen = length - pos;
     } else {
       partLen = width;
-      for (int k = width - 1; k > 0; k--) {
+      // The part's first position counts too: a blank there ends a part of its own (dropped
+      // as white space), so the next part starts with the word.
+      for (int k = width - 1; k >= 0; k--) {
         char c = piece[pos + k];
         if (c == ' ' || c == '\t' || c == ',') {
           partLen = k + 1;

@@ -7,9 +7,9 @@
 #include <new>
 #include <string>
 
+#include "base/file_system.h"
 #include "base/messages.h"
 #include "files/archive_stream.h"
-#include "files/file_system.h"
 #include "files/gzip_reader.h"
 
 namespace {
@@ -20,6 +20,12 @@ constexpr int kBlock = 512;
 constexpr int kNameMax = 522;
 // An extended header larger than this is skipped unread: no sane one comes near it.
 constexpr int64_t kPaxMax = 1 << 20;
+// An entry's buffer starts at most this large and grows as its data arrives, so a header that
+// declares more than the archive holds costs no more than the data that is really there.
+constexpr int64_t kFirstBuffer = 1 << 16;
+// Bytes kept free behind an entry's data in its buffer: room for the terminating zeros of the
+// callers that take the buffer over.
+constexpr int64_t kBufferSlack = 1000;
 
 bool endsWith(const char *name, const char *suffix) {
   size_t n = strlen(name), s = strlen(suffix);
@@ -51,7 +57,8 @@ struct TarState {
   int64_t entryTime = 0;
   Sink sink = SKIP;
   char *buffer = nullptr;
-  int64_t capacity = 0;
+  int64_t capacity = 0;   // the bytes the entry will hold
+  int64_t allocated = 0;  // the bytes its buffer holds now, without the slack
   int64_t fill = 0;
   bool stop = false;
   int result = 0;
@@ -69,7 +76,7 @@ struct TarState {
   void dropBuffer() {
     free(buffer);
     buffer = nullptr;
-    capacity = fill = 0;
+    capacity = allocated = fill = 0;
   }
 };
 
@@ -146,8 +153,19 @@ bool parsePax(TarState &s) {
   return true;
 }
 
+// The bytes that plain input can still deliver; -1 when unknown (compressed input).
+int64_t bytesLeft(TarState &s) {
+  if (s.compression != NONE) return -1;
+  if (s.stream.input) return static_cast<int64_t>(s.stream.inputSize - s.stream.position);
+  FsStatRecord st;
+  if (!s.file || !s.file->fp || fsStat(s.archive, &st) != 0) return -1;
+  int64_t left = st.size - static_cast<int64_t>(s.file->position);
+  return left < 0 ? 0 : left;
+}
+
 // A file entry's header in extract mode: decide whether its bytes are wanted and make room.
-void beginFileEntry(TarState &s) {
+// An entry that the input cannot hold in full makes the archive broken.
+void beginFileEntry(TarState &s, bool &broken) {
   s.dropBuffer();
   bool take;
   if (s.first) {
@@ -167,14 +185,45 @@ void beginFileEntry(TarState &s) {
     tarLog(8, "object too large, skipping: %s within %s", s.name, s.archive);
     return;
   }
-  s.buffer = static_cast<char *>(malloc(static_cast<size_t>(s.entrySize) + 1000));
+  int64_t left = bytesLeft(s);
+  if (left >= 0 && s.entrySize > left) {
+    tarLog(9, "entry larger than the rest of the archive (%lld): %s within %s",
+           (long long)s.entrySize, s.name, s.archive);
+    broken = true;
+    return;
+  }
+  int64_t first = s.entrySize < kFirstBuffer ? s.entrySize : kFirstBuffer;
+  s.buffer = static_cast<char *>(malloc(static_cast<size_t>(first + kBufferSlack)));
   if (!s.buffer) {
     tarLog(9, "out of memory (%lld): %s within %s", (long long)s.entrySize, s.name, s.archive);
     return;
   }
   s.capacity = s.entrySize;
+  s.allocated = first;
   s.fill = 0;
   s.sink = ENTRY;
+}
+
+// Makes room for `more` bytes of the entry's data; false (the buffer dropped) when it cannot.
+bool growBuffer(TarState &s, int64_t more) {
+  if (s.capacity - s.fill < more) {
+    tarLog(9, "buffer error while loading: %s within %s", s.name, s.archive);
+    s.dropBuffer();
+    return false;
+  }
+  if (s.fill + more <= s.allocated) return true;
+  int64_t grown = s.allocated * 2;
+  if (grown < s.fill + more) grown = s.fill + more;
+  if (grown > s.capacity) grown = s.capacity;
+  char *bigger = static_cast<char *>(realloc(s.buffer, static_cast<size_t>(grown + kBufferSlack)));
+  if (!bigger) {
+    tarLog(9, "out of memory (%lld): %s within %s", (long long)s.capacity, s.name, s.archive);
+    s.dropBuffer();
+    return false;
+  }
+  s.buffer = bigger;
+  s.allocated = grown;
+  return true;
 }
 
 // The entry's data is complete: hand over a filled buffer, apply an extended header.
@@ -202,6 +251,13 @@ void finishData(TarState &s, bool &broken) {
   }
 }
 
+// Two separators in a row, '/' and '\\' alike: entry paths use '\\' once they are names.
+bool hasSeparatorPair(const char *name) {
+  for (const char *p = name; p[0] && p[1]; p++)
+    if ((p[0] == '/' || p[0] == '\\') && (p[1] == '/' || p[1] == '\\')) return true;
+  return false;
+}
+
 // Calls the list callback; a result above 1 ends the listing.
 void listEntry(TarState &s, int64_t size, int64_t mtime, uint32_t kind) {
   if (s.first && s.first(s.user, s.name, TAR_CALL_FLAGS, size, mtime, nullptr, kind) > 1)
@@ -216,7 +272,11 @@ void readHeader(TarState &s, const char *block, bool &broken) {
   }
   char type = block[156];
   int64_t size = 0;
-  bool sizeOk = parseOctal(block + 124, 12, &size) && size >= 0;
+  bool sizeOk = parseOctal(block + 124, 12, &size);
+  if (sizeOk && size < 0) {
+    broken = true;  // only base-256 can say it, and no entry has it
+    return;
+  }
   // These only describe the entry behind them.
   bool describing = type == 'L' || type == 'K' || type == 'x' || type == 'g';
   if (!describing) {
@@ -245,10 +305,23 @@ void readHeader(TarState &s, const char *block, bool &broken) {
   s.entrySize = size;
   s.entryTime = mtime;
 
+  if (!describing && hasSeparatorPair(s.name)) {
+    // Entry names meet their archive's name at a backslash pair: such a name could never be
+    // opened, and could pass for an entry of a nested archive.
+    tarLog(8, "entry name with a double separator, skipping: %s within %s", s.name, s.archive);
+    if (type == '5') return;
+    if (!sizeOk) {
+      broken = true;
+      return;
+    }
+    s.inData = true;
+    s.expect = size;
+    return;
+  }
   if (type == '5') {
     // A folder has no data blocks, whatever its size field says.
     if (s.mode == TAR_LIST) {
-      listEntry(s, size, mtime, TAR_KIND_FOLDER);
+      listEntry(s, 0, mtime, TAR_KIND_FOLDER);
     } else if (s.content &&
                s.content(s.user, s.name, TAR_CALL_FLAGS, 0, mtime, nullptr, TAR_KIND_FOLDER)) {
       s.stop = true;
@@ -287,7 +360,7 @@ void readHeader(TarState &s, const char *block, bool &broken) {
     if (s.mode == TAR_LIST)
       listEntry(s, size, mtime, TAR_KIND_FILE);
     else
-      beginFileEntry(s);
+      beginFileEntry(s, broken);
     if (s.stop) return;
   } else if (!describing && s.mode == TAR_LIST) {
     listEntry(s, size, mtime, 0);
@@ -329,14 +402,9 @@ void readTar(TarState &s) {
     }
     if (s.inData) {
       int64_t take = s.expect < kBlock ? s.expect : kBlock;
-      if (s.sink == ENTRY && s.buffer) {
-        if (s.capacity - s.fill < take) {
-          tarLog(9, "buffer error while loading: %s within %s", s.name, s.archive);
-          s.dropBuffer();
-        } else {
-          memcpy(s.buffer + s.fill, block, static_cast<size_t>(take));
-          s.fill += take;
-        }
+      if (s.sink == ENTRY && s.buffer && growBuffer(s, take)) {
+        memcpy(s.buffer + s.fill, block, static_cast<size_t>(take));
+        s.fill += take;
       } else if (s.sink == PAX) {
         s.paxData.append(block, static_cast<size_t>(take));
       }
@@ -476,7 +544,10 @@ int tarReadMain(TarState &s) {
   else
     readSingle(s);
   if (s.compression == GZIP) {
+    bool clean = s.gz.errorText()[0] == '\0';
     if (s.gz.close() != 0) {
+      // A fault found only behind the tar data (a bad check, a missing trailer) is a read failure.
+      if (clean && s.gz.errorText()[0]) tarLog(9, "%s: %s", s.gz.errorText(), s.archive);
       tarLog(9, "gzclose failed: %s", s.archive);
       s.result = 9;
     }
@@ -564,6 +635,8 @@ int tarRead(const char *archiveName, int mode, TarEntryCallback listOrSelect,
 }
 
 void setTarLogCallback(TarLogFn receiver) { logReceiver = receiver; }
+
+void installLogRouter() { setTarLogCallback(routeLogMessage); }
 
 void tarLog(int level, const char *format, ...) {
   thread_local char text[1001];

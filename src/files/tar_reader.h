@@ -17,7 +17,8 @@ constexpr uint32_t TAR_KIND_FILE = 0x80000000u;
 constexpr uint32_t TAR_KIND_FOLDER = 0x40000000u;
 
 // Per-entry callback. name is the path inside the archive, '/'-separated. content is null except
-// for the content callback, which takes ownership of it (release with free). Results: 0 take or
+// for the content callback, which takes ownership of it (release with free; it has room for 10
+// more bytes behind the size). Results: 0 take or
 // go on, 1 skip, 2 or more stop.
 using TarEntryCallback = int (*)(void *user, const char *name, uint32_t flags, int64_t size,
                                  int64_t time, char *content, uint32_t kind);
@@ -40,4 +41,6 @@ bool parseOctal(const char *field, int length, int64_t *value);
 // Receiver of the reader's log lines; level 9 error, 8 warning, 7 note, below that debug.
 using TarLogFn = void (*)(int level, const char *text);
 void setTarLogCallback(TarLogFn receiver);
+// Makes routeLogMessage (base/messages.h) the receiver, so the reader's lines reach the host's log.
+void installLogRouter();
 void tarLog(int level, const char *format, ...) ZMT_PRINTF(2, 3);

@@ -7,9 +7,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "base/file_system.h"
 #include "base/messages.h"
 #include "files/file_status.h"
-#include "files/file_system.h"
 
 Image iconSheet(true);
 Image iconSheet2(true);

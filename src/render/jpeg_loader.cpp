@@ -8,7 +8,7 @@
 #include <jpeglib.h>
 #include <jerror.h>
 
-#include "files/file_system.h"
+#include "base/file_system.h"
 
 namespace {
 

@@ -401,6 +401,11 @@ int SearchContext::matchColumn(const char *folded, const char *term, int columnS
                  ? columnEnd - termLength
                  : -1;
     default: {
+      if (length >= static_cast<int>(sizeof(columnText_))) {
+        // The copy for the contains test needs room for its terminator.
+        searchLog("[error] int. #212220732");
+        return -1;
+      }
       memcpy(columnText_, column, static_cast<size_t>(length));
       columnText_[length] = '\0';
       const char *hit = strstr(columnText_, term);

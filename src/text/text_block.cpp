@@ -296,7 +296,8 @@ int TextBlock::buildLineIndex(uint8_t *stamped) {
         mtime = value;
         if (value > 0) timeFound = true;
       }
-      if (takeHeaderNumber(line, "size=", ownsText != 0, &value)) {
+      // A negative size is no size: it comes only from a damaged header.
+      if (takeHeaderNumber(line, "size=", ownsText != 0, &value) && value >= 0) {
         size = value;
         lastSeenSize = value;
         sizeFound = true;
@@ -359,7 +360,10 @@ int TextBlock::loadFileText(const char *fileName, char *wholeText, int64_t textL
   // A copy makes room for the blanks, or for the terminator the caller left no room for.
   if (bareLfs > 0 || textCapacity <= textLength) {
     int64_t wanted = bareLfs + (textCapacity > textLength ? textCapacity : textLength + 1) + 10;
-    buffer = static_cast<char *>(malloc(static_cast<size_t>(wanted)));
+    // On 32 bits the size can pass what an allocation can be asked for.
+    buffer = static_cast<uint64_t>(wanted) <= SIZE_MAX
+                 ? static_cast<char *>(malloc(static_cast<size_t>(wanted)))
+                 : nullptr;
     if (!buffer) {
       logError(0, "out of mem while loading (%lld)", static_cast<long long>(wanted));
       free(wholeText);
@@ -442,6 +446,8 @@ int TextBlock::loadFile(const char *fileName) {
     }
   }
   int64_t wanted = headerLength + 2 + nameLength + 2 + got + extra + 4 + 10;
+  // Short lines make this up to four times the file size, which passes SIZE_MAX on 32 bits.
+  if (static_cast<uint64_t>(wanted) > SIZE_MAX) return reportOutOfMemory(31025, wanted) + 9;
   char *whole = static_cast<char *>(malloc(static_cast<size_t>(wanted)));
   if (!whole) return reportOutOfMemory(31025, wanted) + 9;
   int64_t at = 0;

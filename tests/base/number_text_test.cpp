@@ -30,7 +30,12 @@ TEST(NumberText, ParsesDecimalAndHex) {
       {"abc", 0, 0},
       {"0x1F", 0, 31},
       {"0X1F", 0, 0},
-      {"0xffffffffffffffff", 0, -1},
+      // Hexadecimal saturates at the 64-bit edge as decimal does, never wrapping negative.
+      {"0x7fffffffffffffff", 0, INT64_MAX},
+      {"0x8000000000000000", 0, INT64_MAX},
+      {"0xffffffffffffffff", 0, INT64_MAX},
+      {"0x1ffffffffffffffff0", 0, INT64_MAX},
+      {"0x0000000000000000001", 0, 1},
       {"99999999999999999999", INT64_MAX, INT64_MAX},
       {"-9223372036854775808", INT64_MIN, INT64_MIN},
       {"-99999999999999999999", INT64_MIN, INT64_MIN},

@@ -130,6 +130,29 @@ TEST(SubstituteParams, ErrorsAndTheWorkBufferBound) {
   s = substitute("$1:" + std::string(5, 'e'), table, {fits.c_str()});
   EXPECT_EQ(s.rc, 0);
   EXPECT_EQ(s.token.size(), 4095u);
+
+  // A token longer than the work buffer stays as it is when it has no placeholder, also with a
+  // prefix of the user's; one with a placeholder is refused.
+  std::string longToken(5000, 'L');
+  messages.clear();
+  s = substitute(longToken, table, {"a"});
+  EXPECT_EQ(s.rc, 0);
+  EXPECT_EQ(s.token, longToken);
+  EXPECT_FALSE(s.stored);
+  EXPECT_TRUE(messages.all().empty());
+  s = substitute("\"" + longToken + "\"", table, {"a"});
+  EXPECT_EQ(s.rc, 0);
+  EXPECT_EQ(s.token, longToken);
+  s = substitute(longToken + "%9", table, {"a"});
+  EXPECT_EQ(s.rc, 9);
+  EXPECT_FALSE(s.stored);
+  EXPECT_EQ(messages.all().size(), 1u);
+  SettingsScope settings;
+  copyBounded(toolSettings.paramPrefix, "@@", sizeof toolSettings.paramPrefix);
+  s = substitute(longToken + "$1", table, {"a"});
+  EXPECT_EQ(s.rc, 0);
+  EXPECT_EQ(s.token, longToken + "$1");
+  EXPECT_EQ(substitute(longToken + "@@1", table, {"a"}).rc, 9);
 }
 
 TEST(ScriptScanning, BlanksCommentsAndTokens) {

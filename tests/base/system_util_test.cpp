@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "base/library_lifecycle.h"
 #include "base/md5.h"
@@ -60,6 +61,36 @@ TEST(NetStartup, OwnAddressAndPort) {
   std::string looked = ownIpText(&done, 21, nullptr);
   // Whatever the machine's address is, it is dotted text or nothing.
   for (char c : looked) EXPECT_TRUE(isdigit(static_cast<unsigned char>(c)) || c == '.') << looked;
+}
+
+std::vector<int> &stepsRun() {
+  static std::vector<int> list;
+  return list;
+}
+template <int N>
+void recordStep() {
+  stepsRun().push_back(N);
+}
+
+TEST(LibraryShutdown, RunsTheStepsOfEveryLayerInTheirOrder) {
+  // The library's start has filled in all nine.
+  ShutdownStepFn saved[SHUTDOWN_STEP_COUNT];
+  for (int i = 0; i < SHUTDOWN_STEP_COUNT; i++) {
+    saved[i] = shutdownStep(static_cast<ShutdownStep>(i));
+    EXPECT_NE(saved[i], nullptr) << i;
+  }
+  const ShutdownStepFn recorders[SHUTDOWN_STEP_COUNT] = {
+      recordStep<0>, recordStep<1>, recordStep<2>, recordStep<3>, recordStep<4>,
+      recordStep<5>, recordStep<6>, recordStep<7>, recordStep<8>};
+  // Filled in backwards: the order is the table's, not the filling's.
+  for (int i = SHUTDOWN_STEP_COUNT - 1; i >= 0; i--)
+    setShutdownStep(static_cast<ShutdownStep>(i), recorders[i]);
+  setShutdownStep(SHUTDOWN_CACHES, nullptr);
+  setShutdownStep(static_cast<ShutdownStep>(SHUTDOWN_STEP_COUNT), recordStep<99>);
+  stepsRun().clear();
+  shutdownLibrary();
+  EXPECT_EQ(stepsRun(), (std::vector<int>{0, 1, 2, 4, 5, 6, 7, 8}));
+  for (int i = 0; i < SHUTDOWN_STEP_COUNT; i++) setShutdownStep(static_cast<ShutdownStep>(i), saved[i]);
 }
 
 TEST(LibraryShutdown, RunsQuietlyAndEmptiesTheLayer) {

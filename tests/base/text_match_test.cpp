@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <cstring>
 #include <string>
 
 #include "base/text_match.h"
@@ -113,6 +115,142 @@ TEST_F(TextMatch, MatchstrPartsLongerThanTheirLimit) {
   EXPECT_FALSE(matchstr(std::string(599, 'a').c_str(), pattern.c_str(), 0, nullptr, nullptr));
   EXPECT_FALSE(matchstr((std::string(500, 'a') + "b" + std::string(100, 'a')).c_str(),
                         pattern.c_str(), 0, nullptr, nullptr));
+}
+
+// The matcher as its rules read, attempt by attempt: each literal part at its first occurrence
+// behind the cursor, a failed attempt retried one behind its first matched position. Patterns
+// here have no escapes.
+bool attemptByAttempt(const std::string &text, const std::string &pat, unsigned flags,
+                      int *start, int *length) {
+  const bool exact = flags & MATCH_CASE, anchorStart = flags & MATCH_ANCHOR_START,
+             anchorEnd = flags & MATCH_ANCHOR_END;
+  const int n = static_cast<int>(text.size()), m = static_cast<int>(pat.size());
+  auto same = [&](int p, char c) {
+    return p < n && (c == '?' || text[p] == c || (!exact && tolower(text[p]) == tolower(c)));
+  };
+  for (int s = 0;;) {
+    int first = -1, last = -1, cursor = s, i = 0;
+    bool matched = false, star = !anchorStart;
+    for (;;) {
+      if (!star) {
+        if (i >= m) {
+          matched = true;
+          break;
+        }
+        if (pat[i] == '*') {
+          star = true;
+          continue;
+        }
+        if (!same(cursor, pat[i])) break;
+        if (first < 0) first = cursor;
+        last = cursor++;
+        i++;
+        continue;
+      }
+      star = false;
+      while (i < m && pat[i] == '*') i++;
+      if (i >= m) {
+        matched = true;
+        break;
+      }
+      int len = 0;
+      while (i + len < m && pat[i + len] != '*' && len < 500) len++;
+      int found = -1;
+      for (int p = cursor; p + len <= n && found < 0; p++) {
+        int k = 0;
+        while (k < len && same(p + k, pat[i + k])) k++;
+        if (k == len) found = p;
+      }
+      if (found >= 0) {
+        if (first < 0) first = found;
+        last = found + len - 1;
+        cursor = found + len;
+        i += len;
+      }
+      if (i >= m) {
+        matched = found >= 0;
+        break;
+      }
+      if (found < 0) break;
+      if (cursor >= n) {
+        while (i < m && pat[i] == '*') i++;
+        matched = i >= m;
+        break;
+      }
+    }
+    if (matched && (!anchorEnd || (n > 0 && last == n - 1))) {
+      if (first < 0) return false;
+      *start = first;
+      *length = last - first + 1;
+      return true;
+    }
+    if (first < 0 || anchorStart) return false;
+    s = first + 1;
+    if (s >= n) return false;
+  }
+}
+
+TEST_F(TextMatch, MatchstrGivesTheResultsOfItsAttemptByAttemptRules) {
+  uint32_t seed = 12345;
+  auto next = [&](uint32_t range) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 16) % range;
+  };
+  auto randomText = [&](const char *alphabet, int maxLength) {
+    std::string t;
+    int len = static_cast<int>(next(static_cast<uint32_t>(maxLength + 1)));
+    size_t count = strlen(alphabet);
+    for (int i = 0; i < len; i++) t += alphabet[next(static_cast<uint32_t>(count))];
+    return t;
+  };
+  int found = 0;
+  for (int round = 0; round < 30000; round++) {
+    std::string text = randomText("abAB", 24);
+    std::string pattern = randomText("ab*?A**", 9);
+    unsigned flags = next(16) & (MATCH_CASE | MATCH_ANCHOR_START | MATCH_ANCHOR_END);
+    int wantStart = -1, wantLength = -1, start = -1, length = -1;
+    bool want = attemptByAttempt(text, pattern, flags, &wantStart, &wantLength);
+    bool got = matchstr(text.c_str(), pattern.c_str(), flags, &start, &length);
+    ASSERT_EQ(got, want) << "\"" << text << "\" \"" << pattern << "\" " << flags;
+    if (want) {
+      found++;
+      ASSERT_EQ(start, wantStart) << "\"" << text << "\" \"" << pattern << "\" " << flags;
+      ASSERT_EQ(length, wantLength) << "\"" << text << "\" \"" << pattern << "\" " << flags;
+    }
+  }
+  EXPECT_GT(found, 3000);
+  // Parts past their 500-character limit continue as single items.
+  for (int round = 0; round < 200; round++) {
+    std::string text = randomText("aaaaaaab", 1400);
+    std::string pattern = "*" + std::string(next(300) + 400, 'a') + (next(2) ? "*" : "") +
+                          std::string(next(300) + 200, 'a') + (next(2) ? "b" : "");
+    unsigned flags = next(2) ? MATCH_ANCHOR_END : 0;
+    int wantStart = -1, wantLength = -1, start = -1, length = -1;
+    bool want = attemptByAttempt(text, pattern, flags, &wantStart, &wantLength);
+    ASSERT_EQ(matchstr(text.c_str(), pattern.c_str(), flags, &start, &length), want) << round;
+    if (want) EXPECT_EQ(std::make_pair(start, length), std::make_pair(wantStart, wantLength));
+  }
+}
+
+TEST_F(TextMatch, MatchstrOnLongTextsWithTheEndAnchor) {
+  // Two occurrences of the long part: attempts from every 'a' before the first one place it
+  // there and miss the end; the attempt from 1503 places it at the end.
+  const std::string part = std::string(497, 'a') + "b";
+  const std::string pattern = "a*" + part;
+  const std::string text = std::string(2000, 'a') + "b" + std::string(1998, 'a') + "b";
+  ASSERT_EQ(text.size(), 4000u);
+  ASSERT_EQ(pattern.size(), 500u);
+  int start = -1, length = -1;
+  EXPECT_TRUE(matchstr(text.c_str(), pattern.c_str(), MATCH_ANCHOR_END, &start, &length));
+  EXPECT_EQ(start, 1503);
+  EXPECT_EQ(length, 2497);
+  EXPECT_TRUE(matchstr(text.c_str(), pattern.c_str(), 0, &start, &length));
+  EXPECT_EQ(start, 0);
+  EXPECT_EQ(length, 2001);
+  // The long part is nowhere: every attempt fails.
+  const std::string plain(4000, 'a');
+  EXPECT_FALSE(matchstr(plain.c_str(), pattern.c_str(), MATCH_ANCHOR_END, nullptr, nullptr));
+  EXPECT_FALSE(matchstr(plain.c_str(), pattern.c_str(), 0, nullptr, nullptr));
 }
 
 TEST_F(TextMatch, MatchstrTracesWithDebug) {

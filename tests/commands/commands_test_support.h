@@ -14,8 +14,8 @@
 #include <unistd.h>
 #endif
 
+#include "base/file_system.h"
 #include "commands/command_interpreter.h"
-#include "files/file_system.h"
 #include "support/environment.h"
 #include "support/temp_file.h"
 

@@ -74,6 +74,23 @@ TEST_F(CacheTest, ContentChangesFollowTheTotal) {
   EXPECT_EQ(coiCache.sizeChanged(&outside, 0, 5), 9);
 }
 
+TEST_F(CacheTest, WhatWasAddedIsTakenOffWhenAnEntryGoes) {
+  // Entries whose footprint changes without telling the cache (a listing or a name that grew).
+  Coi *a = withContent("A", 100), *b = withContent("B", 100);
+  ASSERT_EQ(coiCache.put("A", a, "t", 0), 0);
+  ASSERT_EQ(coiCache.put("B", b, "t", 0), 0);
+  int64_t added = coiCache.total(), bAdded = b->memoryFootprint();
+  a->setName(std::string(300, 'n').c_str(), nullptr);
+  EXPECT_EQ(coiCache.total(), added);
+  EXPECT_EQ(coiCache.drop("A"), 0);
+  b->setContent((char *)calloc(51, 1), 50, 0);  // told: the total follows
+  EXPECT_EQ(coiCache.total(), bAdded - 50);
+  MessageCapture messages;
+  coiCache.clear();
+  EXPECT_EQ(coiCache.total(), 0);
+  EXPECT_FALSE(messages.has("cache cleared (-"));
+}
+
 TEST_F(CacheTest, OldestUnheldEntriesAreEvictedUnderTheLimit) {
   memLimit = 10485760;
   uint64_t evictedBefore = coiCache.evictions();

@@ -3,9 +3,9 @@
 #include <cstring>
 #include <string>
 
+#include "base/file_system.h"
 #include "base/tool_settings.h"
 #include "files/coi.h"
-#include "files/file_system.h"
 #include "files_test_support.h"
 
 using filetest::MessageCapture;

@@ -3,8 +3,8 @@
 #include <ctime>
 #include <string>
 
+#include "base/file_system.h"
 #include "files/file_stat.h"
-#include "files/file_system.h"
 #include "files_test_support.h"
 
 using filetest::MessageCapture;

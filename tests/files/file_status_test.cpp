@@ -3,10 +3,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "base/file_system.h"
 #include "base/tables.h"
 #include "base/tool_settings.h"
 #include "files/file_status.h"
-#include "files/file_system.h"
 #include "files_test_support.h"
 
 using filetest::MessageCapture;

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "base/file_system.h"
 #include "base/messages.h"
 #include "files/coi_dir.h"
-#include "files/file_system.h"
 #include "support/message_capture.h"
 
 namespace filetest {

@@ -187,6 +187,35 @@ TEST_F(GeneralOptionsTest, ValuesFollowTheOption) {
   EXPECT_EQ(proxyPort, 8080);
 }
 
+TEST_F(GeneralOptionsTest, AProxyPortOutsideItsRangeIsRefused) {
+  struct Case {
+    const char *value;
+    const char *host;
+    int port;
+    bool error;
+  };
+  const Case cases[] = {
+      {"h1:1", "h1", 1, false},
+      {"h2:65535", "h2", 65535, false},
+      {"h3", "h3", 0, false},  // no port given
+      {"bad:0", "h3", 0, true},
+      {"bad:65536", "h3", 0, true},
+      {"bad:4294975592", "h3", 0, true},  // wraps to 8296 in 32 bits
+      {"bad:99999999999999999999", "h3", 0, true},
+      {"bad:-80", "h3", 0, true},
+      {"bad:", "h3", 0, true},
+  };
+  for (const Case &c : cases) {
+    messages().clear();
+    const char *argv[] = {"-proxy", c.value};
+    int i = 0;
+    EXPECT_EQ(setGeneralOption(argv, 2, &i, false), OPTION_TAKEN) << c.value;
+    EXPECT_STREQ(proxyHost, c.host) << c.value;
+    EXPECT_EQ(proxyPort, c.port) << c.value;
+    EXPECT_EQ(errors().size(), c.error ? 1u : 0u) << c.value;
+  }
+}
+
 TEST_F(GeneralOptionsTest, MissingValuesEndTheProgram) {
   for (const char *token : {"-flist", "-fl", "-proxy", "-since", "-before", "-to", "-tofile",
                             "-tmpdir", "-sincedir", "-sc"}) {

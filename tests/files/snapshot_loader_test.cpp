@@ -135,6 +135,43 @@ TEST_F(SnapFile, TheWrapWidthCutsLinesBehindBlanks) {
   EXPECT_TRUE(SinkCapture::everyLineEnds());
 }
 
+TEST_F(SnapFile, ALongWordStartsItsOwnPartAtTheWrapWidth) {
+  toolSettings.wrapColumns = 5;
+  std::string p = file("word.txt", "abcde fghijklmn\n");
+  SinkCapture sink;
+  ASSERT_EQ(snapPath(p), 0);
+  EXPECT_EQ(pairs(body()), (Pairs{{"abcde", 1}, {"fghij", 1}, {"klmn\n", 0}, {"", 1}}));
+}
+
+TEST_F(SnapFile, RunsOfCarriageReturnsLoseNothing) {
+  // CRs are dropped as they are read; a run of them may fill the reader's whole window, before a
+  // line or inside one.
+  struct Case {
+    std::string text;
+    Strings lines;
+  };
+  const Case cases[] = {
+      {"a\n" + std::string(20527, '\r') + "b\nc\n", {"a", "b", "c"}},
+      {"a\n" + std::string(20528, '\r') + "b\nc\n", {"a", "b", "c"}},
+      {"a\n" + std::string(45000, '\r') + "b\n", {"a", "b"}},
+      {"x" + std::string(30000, '\r') + "y\nz\n", {"xy", "z"}},
+      {"a\n" + std::string(20528, '\r'), {"a"}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.text.size());
+    std::string p = file("crs.txt", c.text);
+    SinkCapture sink;
+    ASSERT_EQ(snapPath(p), 0);
+    Strings got;
+    for (const SinkCall &call : body()) {
+      std::string t = call.text;
+      if (!t.empty() && t.back() == '\n') t.pop_back();
+      if (!t.empty()) got.push_back(t);
+    }
+    EXPECT_EQ(got, c.lines);
+  }
+}
+
 TEST_F(SnapFile, BinaryFilesAreLoadedOnlyWhenAsked) {
   std::string bytes = std::string("\0\0", 2) + "readable words" + std::string("\0\x01", 2);
   std::string p = file("data.bin", bytes);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <zlib.h>
 
 #include <cstdlib>
 #include <map>
@@ -146,8 +147,9 @@ TEST(TarReader, DamagedAndTruncatedArchivesReportAndKeepWhatCameBefore) {
       {"noend.tar", TAR_LIST, 0, {"unexpected end of file (1): %s"}, {"first.txt", "app.log"}},
       {"truncated.tar", TAR_LIST, 1,
        {"unexpected end of file (0): %s", "error: broken archive: %s"}, {"first.txt", "app.log"}},
+      // The entry that cannot be complete is not read at all.
       {"truncated.tar", TAR_EXTRACT, 1,
-       {"unexpected end of file (0): %s", "buffer error after loading: app.log within %s",
+       {"entry larger than the rest of the archive (2040): app.log within %s",
         "error: broken archive: %s"},
        {"first.txt"}},
       {"damaged.tar", TAR_LIST, 1, {"error: broken archive: %s"}, {"first.txt"}},
@@ -458,6 +460,195 @@ TEST(TarReader, LongNameMustMatchItsHeader) {
             9);
   EXPECT_TRUE(listed.entries.empty());
   EXPECT_EQ(logTexts(), std::vector<std::string>{"bad long name found within bad.tar"});
+}
+
+// zlib's own full decode of a gzip member: true when it ends cleanly with a matching trailer.
+bool gzipDecodes(const std::string &bytes) {
+  z_stream zs{};
+  if (inflateInit2(&zs, 15 + 16) != Z_OK) return false;
+  zs.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(bytes.data()));
+  zs.avail_in = static_cast<uInt>(bytes.size());
+  char out[16384];
+  int rc;
+  do {
+    zs.next_out = reinterpret_cast<Bytef *>(out);
+    zs.avail_out = sizeof(out);
+    rc = inflate(&zs, Z_NO_FLUSH);
+  } while (rc == Z_OK);
+  inflateEnd(&zs);
+  return rc == Z_STREAM_END;
+}
+
+TEST(TarReader, ADamagedTgzFailsInsteadOfDeliveringWrongData) {
+  const std::string good = fileBytes(archivePath("plain.tgz"));
+  ASSERT_GT(good.size(), 8u);
+  std::string badCrc = good, badLength = good;
+  badCrc[good.size() - 8] ^= 0x01;
+  badLength[good.size() - 1] ^= 0x40;
+  struct Case {
+    const char *what;
+    std::string bytes;
+    std::string firstMessage;
+  };
+  const Case cases[] = {
+      {"without its trailer", good.substr(0, good.size() - 8), "unexpected end of file: x.tgz"},
+      {"with half a trailer", good.substr(0, good.size() - 4), "unexpected end of file: x.tgz"},
+      {"with a wrong check", badCrc, "incorrect data check: x.tgz"},
+      {"with a wrong length", badLength, "incorrect length check: x.tgz"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    TarLogScope log;
+    Collector listed;
+    Input in{c.bytes, true};
+    EXPECT_EQ(listArchive("x.tgz", &listed, &in), 9);
+    std::vector<std::string> expected{c.firstMessage, "gzclose failed: x.tgz"};
+    EXPECT_EQ(logTexts(), expected);
+    std::string got;
+    EXPECT_EQ(extractOne("x.tgz", "docs/readme.txt", &got, nullptr, c.bytes.data(),
+                         c.bytes.size()),
+              9);
+    EXPECT_EQ(got, "<none>");
+  }
+  // Every single-bit change that zlib rejects is rejected here too; none loads as complete.
+  int rejectedByZlib = 0;
+  for (size_t bit = 0; bit < good.size() * 8; bit++) {
+    std::string damaged = good;
+    damaged[bit / 8] = static_cast<char>(damaged[bit / 8] ^ (1 << (bit % 8)));
+    if (gzipDecodes(damaged)) continue;
+    rejectedByZlib++;
+    TarLogScope log;
+    Collector listed;
+    Input in{damaged, true};
+    int rc = listArchive("x.tgz", &listed, &in);
+    ASSERT_NE(rc, 0) << "bit " << bit;
+    std::string got;
+    EXPECT_NE(extractOne("x.tgz", "docs/readme.txt", &got, nullptr, damaged.data(),
+                         damaged.size()),
+              0)
+        << "bit " << bit;
+    EXPECT_EQ(got, "<none>") << "bit " << bit;
+  }
+  EXPECT_GT(rejectedByZlib, 1000);
+}
+
+TEST(TarReader, AnEntryLargerThanTheInputIsNotAllocated) {
+  // One header declaring 300,000,000 bytes, then the end blocks: extracting it would need the
+  // whole size at once.
+  std::string tar = header("huge.txt", '0', octalSize(300000000)) + std::string(1024, '\0');
+  std::string file = testing::TempDir() + "huge-header.tar";
+  FILE *f = fopen(file.c_str(), "wb");
+  ASSERT_NE(f, nullptr);
+  fwrite(tar.data(), 1, tar.size(), f);
+  fclose(f);
+  int64_t saved = tarMemLimit;
+  setTarMemLimit(int64_t(1) << 40);
+  for (bool memory : {true, false}) {
+    SCOPED_TRACE(memory ? "memory" : "file");
+    const char *name = memory ? "huge.tar" : file.c_str();
+    TarLogScope log;
+    Collector walked;
+    EXPECT_EQ(walkArchive(name, &walked, memory ? tar.data() : nullptr, memory ? tar.size() : 0),
+              1);
+    EXPECT_TRUE(walked.contents.empty());
+    std::vector<std::string> expected{
+        std::string("entry larger than the rest of the archive (300000000): huge.txt within ") +
+            name,
+        std::string("error: broken archive: ") + name};
+    EXPECT_EQ(logTexts(), expected);
+  }
+  setTarMemLimit(saved);
+  remove(file.c_str());
+
+  // Data that is there arrives whole however the buffer grows on the way.
+  std::string big(300000, '\0');
+  for (size_t i = 0; i < big.size(); i++) big[i] = static_cast<char>('a' + i % 23);
+  std::string whole = header("big.txt", '0', octalSize(big.size())) + dataBlocks(big) +
+                      std::string(1024, '\0');
+  TarLogScope log;
+  Collector walked;
+  EXPECT_EQ(walkArchive("big.tar", &walked, whole.data(), whole.size()), 0);
+  EXPECT_EQ(walked.contents["big.txt"], big);
+  std::string got;
+  EXPECT_EQ(extractOne("big.tar", "big.txt", &got, nullptr, whole.data(), whole.size()), 0);
+  EXPECT_EQ(got, big);
+}
+
+TEST(TarReader, CraftedSizesAndNamesOfEntries) {
+  std::string minusOne(12, '\xff');
+  const int64_t t = fixtures::utcSeconds(2012, 3, 4, 5, 6, 7);
+  std::string ends(1024, '\0');
+  {
+    // A folder is listed with size 0 whatever its header says.
+    std::string tar = header("dir/", '5', octalSize(4096)) +
+                      header("dir2/", '5', std::string("\x80\0\0\0\0\0\0\0\0\0\x10\0", 12)) + ends;
+    TarLogScope log;
+    Collector listed;
+    Input in{tar, true};
+    EXPECT_EQ(listArchive("dirs.tar", &listed, &in), 0);
+    std::vector<Entry> expected{{"dir/", 0, t, TAR_KIND_FOLDER}, {"dir2/", 0, t, TAR_KIND_FOLDER}};
+    EXPECT_EQ(listed.entries, expected);
+  }
+  // A negative size is a broken header, for a folder as for a file.
+  for (char type : {'5', '0'}) {
+    SCOPED_TRACE(type);
+    std::string tar =
+        header("first.txt", '0', octalSize(0)) + header("minus", type, minusOne) + ends;
+    TarLogScope log;
+    Collector listed, walked;
+    Input in{tar, true};
+    EXPECT_EQ(listArchive("minus.tar", &listed, &in), 1);
+    ASSERT_EQ(listed.entries.size(), 1u);
+    EXPECT_EQ(listed.entries[0].name, "first.txt");
+    EXPECT_EQ(walkArchive("minus.tar", &walked, tar.data(), tar.size()), 1);
+    EXPECT_EQ(logTexts().back(), "error: broken archive: minus.tar");
+  }
+  {
+    // Names with a separator pair are skipped, named in a warning; the entries around them
+    // come as they are, also a name with ".." parts.
+    std::string tar = header("x\\\\y.txt", '0', octalSize(3)) + dataBlocks("bad") +
+                      header("a//b.txt", '0', octalSize(3)) + dataBlocks("bad") +
+                      header("../up.txt", '0', octalSize(2)) + dataBlocks("up") +
+                      header("z.txt", '0', octalSize(1)) + dataBlocks("z") + ends;
+    TarLogScope log;
+    Collector listed, walked;
+    Input in{tar, true};
+    EXPECT_EQ(listArchive("pairs.tar", &listed, &in), 0);
+    std::vector<Entry> expected{{"../up.txt", 2, t, TAR_KIND_FILE}, {"z.txt", 1, t, TAR_KIND_FILE}};
+    EXPECT_EQ(listed.entries, expected);
+    std::vector<std::string> warnings{
+        "entry name with a double separator, skipping: x\\\\y.txt within pairs.tar",
+        "entry name with a double separator, skipping: a//b.txt within pairs.tar"};
+    EXPECT_EQ(logTexts(), warnings);
+    EXPECT_EQ(walkArchive("pairs.tar", &walked, tar.data(), tar.size()), 0);
+    std::map<std::string, std::string> contents{{"../up.txt", "up"}, {"z.txt", "z"}};
+    EXPECT_EQ(walked.contents, contents);
+    std::string got;
+    EXPECT_EQ(extractOne("pairs.tar", "x\\\\y.txt", &got, nullptr, tar.data(), tar.size()), 0);
+    EXPECT_EQ(got, "<none>");
+  }
+}
+
+TEST(ArchiveStream, FilePositionsPast32Bits) {
+  std::string file = testing::TempDir() + "seek.bin";
+  FILE *f = fopen(file.c_str(), "wb");
+  ASSERT_NE(f, nullptr);
+  fputs("0123456789", f);
+  fclose(f);
+  ZipStream st;
+  ZipFile *h = zipFopen(&st, file.c_str(), "rb");
+  ASSERT_NE(h, nullptr);
+  const int64_t far = int64_t(5) << 30;  // 5 GiB: beyond a 32-bit long
+  EXPECT_EQ(zipFseek(&st, h, far, SEEK_SET), 0);
+  EXPECT_EQ(zipFtell(&st, h), far);
+  EXPECT_EQ(zipFseek(&st, h, 3, SEEK_SET), 0);
+  EXPECT_EQ(zipFseek(&st, h, 4, SEEK_CUR), 0);
+  EXPECT_EQ(zipFtell(&st, h), 7);
+  char c = 0;
+  EXPECT_EQ(zipFread(&st, &c, 1, 1, h), 1u);
+  EXPECT_EQ(c, '7');
+  EXPECT_EQ(zipFclose(&st, h), 0);
+  remove(file.c_str());
 }
 
 TEST(ArchiveStream, MemoryReadsStopAtTheEndOfTheBlock) {

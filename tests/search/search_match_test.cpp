@@ -361,6 +361,20 @@ TEST_F(SearchMatchEdges, InternalChecksLogAndGiveNoHit) {
   EXPECT_EQ(log.joined(), "[error] int. error #950, 5 @0\n[error] int. #212220732\n");
 }
 
+TEST_F(SearchMatchEdges, AColumnAsWideAsTheWholeFoldedLineIsChecked) {
+  // The folded copy holds 4096 characters; a column of all of them has no room for the
+  // terminator of the contains test, and the matcher never asks for it.
+  std::string line(5000, 'q');
+  EXPECT_EQ(match("COL1 zz", line.c_str()), 0);
+  std::string folded(4096, 'q');
+  LogCapture log;
+  EXPECT_EQ(ctx->matchColumn(folded.c_str(), "zz", 0, 4096, ANCHOR_CONTAINS), -1);
+  EXPECT_EQ(ctx->matchColumn(folded.c_str(), "q", 0, 4096, ANCHOR_CONTAINS), -1);
+  EXPECT_EQ(log.joined(), "[error] int. #212220732\n[error] int. #212220732\n");
+  EXPECT_EQ(ctx->matchColumn(folded.c_str(), "q", 1, 4096, ANCHOR_CONTAINS), 1);
+  EXPECT_EQ(ctx->matchColumn(folded.c_str(), "q", 0, 4096, ANCHOR_END), 4095);
+}
+
 TEST_F(SearchMatchEdges, ReportedErrorsAreShownInTheStatusLine) {
   struct Shown {
     std::string text;

@@ -104,6 +104,30 @@ TEST_F(TextStoreTest, BlocksTakeNamesTimesAndSizesFromTheirHeaders) {
   EXPECT_EQ(store->blockByName("c:\\docs\\b.cpp"), nullptr);
 }
 
+TEST_F(TextStoreTest, HeaderNumbersAtThe64BitEdge) {
+  // Hexadecimal saturates instead of wrapping negative; a negative size is no size.
+  struct Case {
+    const char *attributes;
+    int64_t mtime, size;
+  } cases[] = {
+      {"mtime=0xffffffffffffffff size=0x7fffffffffffffff", INT64_MAX, INT64_MAX},
+      {"mtime=0x10000000000000000 size=0x8000000000000000", INT64_MAX, INT64_MAX},
+      {"mtime=5 size=-3", 5, 0},
+      {"mtime=5 size=-0x1", 5, 0},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.attributes);
+    store = std::make_unique<TextStore>();
+    feed(*store, ":snapfile zmt,1.0.7,lprefix=:file:,memory\n\n:file: " +
+                     std::string(c.attributes) + "\nC:\\x.txt\nline\n\n");
+    ASSERT_EQ(store->finish(), 0);
+    TextBlock *block = store->blockAt(1);
+    EXPECT_EQ(block->mtime, c.mtime);
+    EXPECT_EQ(block->size, c.size);
+    EXPECT_EQ(block->lastSeenSize, c.size);
+  }
+}
+
 TEST_F(TextStoreTest, LookupsAtBlockEdges) {
   feed(*store, kTwoFiles);
   ASSERT_EQ(store->finish(), 0);

@@ -1,0 +1,28 @@
+#include "commands/library_start.h"
+
+#include "base/library_lifecycle.h"
+#include "commands/command_chain.h"
+#include "commands/command_globals.h"
+#include "commands/text_filter.h"
+#include "files/files_start.h"
+#include "net/net_start.h"
+
+namespace {
+
+void releaseCommandChain() {
+  commandChain.release();
+  freeFilterBuffers();
+}
+
+}  // namespace
+
+void startCommandLayer() {
+  setShutdownStep(SHUTDOWN_COMMAND_TABLES, freeGlobalTables);
+  setShutdownStep(SHUTDOWN_COMMAND_CHAIN, releaseCommandChain);
+}
+
+void startLibrary() {
+  startFileLayer();
+  startNetLayer();
+  startCommandLayer();
+}
