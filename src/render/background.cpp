@@ -3,12 +3,18 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "config/config_file.h"
+
 BackgroundPicture backgroundPicture;
 DesktopBackground desktopBackground;
 
 BackgroundLayout backgroundLayoutSettings() {
-  // The configuration's background keys are not read yet: their defaults.
-  return BackgroundLayout();
+  BackgroundLayout layout;
+  layout.backflip = configFile.backFlip;
+  layout.backrepeat = configFile.backRepeat;
+  layout.backreprev = configFile.backReprev;
+  layout.backpale = configFile.backPale;
+  return layout;
 }
 
 void layoutBackground(uint8_t *composition, int screenWidth, int screenHeight,

@@ -2,20 +2,19 @@
 
 #include <cstdlib>
 
+#include "render/embedded_images.h"
 #include "render/jpeg_loader.h"
 #include "text/app_log.h"
 
 PictureBitmap pictureBitmap;
 
-// The help pictures are not built into the program yet: every row reports itself missing.
-static const uint8_t noPicture[1] = {0};
+#define PICTURE(name) {embedded_##name##_jpg, embedded_##name##_jpg_size, #name, nullptr, 0, 0}
 static PictureRow pictureRows[] = {
-    {noPicture, 0, "basekeys", nullptr, 0, 0}, {noPicture, 0, "bmindent", nullptr, 0, 0},
-    {noPicture, 0, "bmseq", nullptr, 0, 0},    {noPicture, 0, "bookmarks", nullptr, 0, 0},
-    {noPicture, 0, "dragex", nullptr, 0, 0},   {noPicture, 0, "dragicon", nullptr, 0, 0},
-    {noPicture, 0, "htile", nullptr, 0, 0},    {noPicture, 0, "log", nullptr, 0, 0},
-    {noPicture, 0, "logo", nullptr, 0, 0},     {nullptr, 0, nullptr, nullptr, 0, 0},
+    PICTURE(basekeys), PICTURE(bmindent), PICTURE(bmseq),    PICTURE(bookmarks),
+    PICTURE(dragex),   PICTURE(dragicon), PICTURE(htile),    PICTURE(log),
+    PICTURE(logo),     {nullptr, 0, nullptr, nullptr, 0, 0},
 };
+#undef PICTURE
 PictureTable pictureTable = {pictureRows, 0};
 
 bool loadPictureTable(PictureTable &table) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "base/tool_settings.h"
 #include "files/coi.h"
 #include "files/coi_table.h"
+#include "commands_test_support.h"
 #include "support/message_capture.h"
 
 using testsupport::MessageCapture;
@@ -215,6 +217,24 @@ TEST_F(Chain, OutputRoutinesCollectOrPrint) {
   chainPrintAttr(&commandChain, 'f', 3, "head");
   printLines(&commandChain, "l1\nl2");
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "to console\n\nhead\nl1\nl2\n");
+}
+
+TEST_F(Chain, FileBlocksGoToTheirFileOrUnderAHeader) {
+  testsupport::TempFolder folder("blocks");
+  std::string path = folder.file("sub\\block.txt");
+  folder.track(path);
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(printFileBlock(&commandChain, path.c_str(), 1, "one\ntwo %d\n", 2), 0);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "written: " + path + "\n");
+  std::string written = testsupport::readWhole(path);
+  written.erase(std::remove(written.begin(), written.end(), '\r'), written.end());
+  EXPECT_EQ(written, "one\ntwo 2\n");
+  fsRemoveFile(path.c_str());
+  fsRemoveDir(folder.file("sub").c_str());
+
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(printFileBlock(&commandChain, "name.txt", 0, "line"), 0);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "\n:file:\nname.txt\nline\n");
 }
 
 TEST(TextPipeLines, AddSetGetAndReset) {

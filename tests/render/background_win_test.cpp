@@ -5,13 +5,19 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "config/config_file.h"
 #include "render/background.h"
 #include "render/pictures.h"
 
 namespace {
 
 TEST(DesktopBackground, BuildsAScreenSizedBitmapAndConsumesThePicture) {
-  // A 2 x 1 black picture: after paling by the default 5 its pixels are 204.
+  // A 2 x 1 black picture, once at the bottom right: after paling by 5 its pixels are 204.
+  const uint8_t savedFlip = configFile.backFlip, savedRepeat = configFile.backRepeat,
+                savedReprev = configFile.backReprev;
+  const int32_t savedPale = configFile.backPale;
+  configFile.backFlip = configFile.backRepeat = configFile.backReprev = 0;
+  configFile.backPale = 5;
   backgroundPicture.pixels = static_cast<uint8_t *>(calloc(6, 1));
   backgroundPicture.width = 2;
   backgroundPicture.height = 1;
@@ -45,7 +51,16 @@ TEST(DesktopBackground, BuildsAScreenSizedBitmapAndConsumesThePicture) {
   EXPECT_NEAR(back[(bg.width - 1) * 3], 204, 1);
   free(back);
 
+  // Paling again follows the configured paleness.
+  configFile.backPale = 1;
+  paleDesktopBackground();
+  EXPECT_EQ(lastPixel[0], 0);
+
   freeDesktopBackground();
+  configFile.backFlip = savedFlip;
+  configFile.backRepeat = savedRepeat;
+  configFile.backReprev = savedReprev;
+  configFile.backPale = savedPale;
   EXPECT_FALSE(bg.ready);
   EXPECT_EQ(bg.bitmap, nullptr);
   EXPECT_EQ(bg.paled, nullptr);
