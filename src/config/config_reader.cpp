@@ -6,16 +6,16 @@
 #include <new>
 #include <string>
 
+#include "base/file_system.h"
 #include "base/text_match.h"
 #include "base/text_utils.h"
+#include "commands/command_helpers.h"
 #include "config/builtin_config_text.h"
 #include "config/config_file.h"
 #include "config/config_reader.h"
 #include "config/settings_store.h"
 #include "config/shell_installer.h"
-#include "commands/command_helpers.h"
 #include "files/file_status.h"
-#include "files/file_system.h"
 #include "text/app_log.h"
 #include "text/key_translation.h"
 #include "text/neighbours.h"

@@ -8,9 +8,9 @@
 #include <jpeglib.h>
 #include <png.h>
 
+#include "base/file_system.h"
 #include "config/background_image.h"
 #include "config/config_file.h"
-#include "files/file_system.h"
 #include "reader_test_support.h"
 #include "render/background.h"
 

@@ -10,10 +10,10 @@
 #include <unistd.h>
 #endif
 
+#include "base/file_system.h"
 #include "config/config_file.h"
 #include "config/shell_installer.h"
 #include "files/file_status.h"
-#include "files/file_system.h"
 #include "reader_test_support.h"
 #include "text/program_info.h"
 
