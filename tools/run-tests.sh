@@ -48,10 +48,18 @@ export DISPLAY=:$(head -n 1 "$build/.xvfb-display")
 export WINEPREFIX=$build/wineprefix
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="
+# Wine links the prefix's Desktop, Documents and other shell folders into HOME: a home of its own
+# under build/ keeps tests out of the real one. A prefix made before that is made again.
+export HOME=$build/wine-home
+mkdir -p "$HOME"
+if [ ! -f "$WINEPREFIX/.home-in-build" ]; then
+  rm -rf "$WINEPREFIX"
+fi
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
   echo "== preparing the Wine prefix"
   wineboot -i >/dev/null 2>&1
   wineserver -w
+  touch "$WINEPREFIX/.home-in-build"
 fi
 wineserver -p >/dev/null 2>&1
 # A crashing program prints its backtrace and fails at once; the crash dialog would hold it open
@@ -68,16 +76,83 @@ for b in i686 x86_64; do
 done
 
 summary=()
+
+# The runner's own check: through tools/wine-run.sh a passing program must pass, and a failing
+# and a crashing one must fail, every time.
+runner_check() {   # $1 build
+  local name want got i bad=0
+  for name in passing failing crashing; do
+    want=fail; [ $name = passing ] && want=pass
+    for i in 1 2 3; do
+      if "$top/tools/wine-run.sh" "$build/$1/runner_$name.exe" </dev/null >/dev/null 2>&1; then
+        got=pass
+      else
+        got=fail
+      fi
+      if [ $got != $want ]; then
+        echo "runner check $1: runner_$name gave $got in run $i, not $want"
+        bad=1
+      fi
+    done
+  done
+  return $bad
+}
+echo "== runner check"
+checks=()
+for b in i686 x86_64; do
+  runner_check $b >"$build/.runner-check-$b" 2>&1 &
+  checks+=($!)
+done
+wait "${checks[@]}"
+for b in i686 x86_64; do
+  if [ -s "$build/.runner-check-$b" ]; then
+    cat "$build/.runner-check-$b"
+    summary+=("runner check $b: FAILED")
+    status=1
+  else
+    summary+=("runner check $b: passed")
+  fi
+  rm -f "$build/.runner-check-$b"
+done
+
+# The names of the tests that CTest ran of the GoogleTest programs, one a line, sorted. Test
+# discovery writes each program's tests into a *_tests.cmake file beside it; other CTest tests
+# (the end-to-end scripts) are not among them.
+gtest_names() {   # $1 build, $2 CTest's output
+  local known
+  known=$(cat "$build/$1"/*_tests.cmake 2>/dev/null |
+    sed -n -E 's/^ *add_test\( *\[=\[(.*)\]=\] .*/\1/p' | sort -u)
+  sed -n -E 's/^ *[0-9]+\/[0-9]+ Test +#[0-9]+: ([^ ]+) .*/\1/p' "$2" | sort |
+    grep -F -x -f <(printf '%s\n' "$known")
+}
+
 for b in host i686 x86_64; do
   echo "== test $b"
   out=$(mktemp)
-  ctest --test-dir "$build/$b" -j "$jobs" --output-on-failure --timeout 300 2>&1 | tee "$out"
+  ctest --test-dir "$build/$b" -j "$jobs" --output-on-failure --no-tests=error --timeout 300 2>&1 |
+    tee "$out"
   rc=${PIPESTATUS[0]}
   line=$(grep -E 'tests passed|No tests were found' "$out" | tail -n 1)
   summary+=("$b: ${line:-no summary (ctest exit $rc)}")
+  [ "$b" = host ] || gtest_names "$b" "$out" >"$build/.tests-$b"
   rm -f "$out"
   [ "$rc" -eq 0 ] || status=1
 done
+
+# Both Windows builds compile the same tests; a test that one of them lost (a file left out, a
+# program whose discovery found nothing) shows here.
+if ! diff "$build/.tests-i686" "$build/.tests-x86_64" >"$build/.tests-diff"; then
+  echo "== the Windows builds ran different tests (< only i686, > only x86_64):"
+  grep -E '^[<>]' "$build/.tests-diff"
+  summary+=("i686 and x86_64 ran different tests")
+  status=1
+elif [ ! -s "$build/.tests-i686" ]; then
+  summary+=("i686 and x86_64 ran no GoogleTest test")
+  status=1
+else
+  summary+=("i686 and x86_64 ran the same $(wc -l <"$build/.tests-i686") GoogleTest tests")
+fi
+rm -f "$build/.tests-i686" "$build/.tests-x86_64" "$build/.tests-diff"
 
 echo "== summary"
 printf '%s\n' "${summary[@]}"

@@ -2,29 +2,32 @@
 # Runs a Windows test program under Wine without Wine's own chatter; CTest's emulator for the
 # mingw builds.
 #
-# The program writes into a file of its own, printed when it ends: a background Wine process that
-# it happens to start then holds that file, not CTest's pipe.
+# CTest judges a test by its exit code alone, and a crash under Wine does not always end in one
+# that says so; so a run is judged by what the program printed as well:
+# - a crash report of Wine fails the run, whatever the exit code;
+# - a run of tests (not a --gtest_list_tests listing) passes only with exit code 0 and gtest's
+#   final "[  PASSED  ]" summary;
+# - a run that printed "[  FAILED  ]" or a crash report is never run again. A second run happens
+#   only when Wine did not start the program at all (not even its first line,
+#   "Running main() from ..."), which is Wine's trouble on a busy machine, not the program's.
+# - Wine's own process now and then dies of a Linux signal after the program's final summary.
+#   A crash of the program never ends that way (it ends with its exception code and a crash
+#   report), so then the summary stands.
 #
-# A crash of the program itself ends it with its exception code (5 for an access violation). Three
-# other endings are Wine's own trouble, seen now and then on a busy machine: failing to start the
-# program (nothing of it printed), and, after the program's final summary, Wine's process dying of
-# a Linux signal or never ending. Such a run says nothing of the program, so it runs once more and
-# the second run stands.
+# The program writes into a file of its own, printed when it ends: a background Wine process that
+# it happens to start then holds that file, not CTest's pipe. Notes of this script go to stderr,
+# so that a listing stays parseable, and CTest keeps them in the test's log.
 WINEDEBUG=${WINEDEBUG:--all}
 export WINEDEBUG
 grace=${BVIEW_EXIT_GRACE:-30}   # seconds a finished program may take to end
 
-# A 64-bit program goes straight to Wine's 64-bit loader: through `wine` a 32-bit start.exe would
-# start it, one more process, which now and then fails to start it on a busy machine.
-loader=wine
-if [ -x /usr/lib/wine/wine64 ] && [ -f "$1" ]; then
-  pe=$(od -An -t u4 -j 60 -N 4 "$1" | tr -d ' ')
-  [ -n "$pe" ] && [ "$(od -An -t x2 -j $((pe + 4)) -N 2 "$1" | tr -d ' ')" = 8664 ] &&
-    loader=/usr/lib/wine/wine64
-fi
+listing=0
+for a in "$@"; do [ "$a" = --gtest_list_tests ] && listing=1; done
 
 out=$(mktemp)
-trap 'rm -f "$out" "$out.stuck"' EXIT
+trap 'rm -f "$out" "$out.stuck" "$out.signal"' EXIT
+
+note() { echo "wine-run: $*" >&2; }
 
 # Kills the program when its summary has stood for $grace seconds and it is still there.
 watch_exit() {   # $1 pid
@@ -41,29 +44,48 @@ watch_exit() {   # $1 pid
   done
 }
 
+# Both builds start through `wine`: a 64-bit program started by Wine's 64-bit loader directly
+# often ends with exit code 0 after a crash.
 run_once() {
   rm -f "$out.stuck"
-  "$loader" "$@" >"$out" 2>&1 &
+  wine "$@" >"$out" 2>&1 &
   local pid=$!
   watch_exit "$pid" </dev/null >/dev/null 2>&1 &
   local watcher=$!
-  wait "$pid"
+  # bash reports a process that a signal ended, and only such a one, on wait's stderr.
+  wait "$pid" 2>"$out.signal"
   rc=$?
   kill "$watcher" 2>/dev/null
   wait "$watcher" 2>/dev/null
   cat "$out"
 }
 
+has() { grep -q -E "$1" "$out"; }
+crash_report='^wine: Unhandled |Unhandled exception'
+
 run_once "$@"
-if [ -f "$out.stuck" ]; then
-  echo "wine-run: Wine did not end $grace s after the program finished; running it once more" >&2
-  run_once "$@"
-elif [ "$rc" -ne 0 ] && ! grep -q '^Running main() from' "$out"; then
-  echo "wine-run: Wine did not start the program (exit code $rc); running it once more" >&2
-  run_once "$@"
-elif [ "$rc" -gt 128 ] && [ "$rc" -le 192 ]; then
-  echo "wine-run: Wine itself died of signal $((rc - 128)); running the program once more" >&2
+if ! has '^Running main\(\) from' && ! has "$crash_report" && ! has '^\[  FAILED  \]'; then
+  note "Wine did not start the program (exit code $rc); running it once more"
   run_once "$@"
 fi
-[ -f "$out.stuck" ] && echo "wine-run: Wine did not end after the program finished, again" >&2
+
+summary='^\[  PASSED  \] [0-9]+ tests?\.'
+if [ -f "$out.stuck" ]; then
+  note "Wine did not end $grace s after the program's summary; killed"
+  [ "$rc" -ne 0 ] || rc=1
+elif [ -s "$out.signal" ] && [ "$listing" -eq 0 ] && has "$summary" &&
+     ! has "$crash_report" && ! has '^\[  FAILED  \]'; then
+  note "Wine's own process died of signal $((rc - 128)) after the program's summary; it stands"
+  rc=0
+fi
+if has "$crash_report"; then
+  note "the program crashed (exit code $rc)"
+  [ "$rc" -ne 0 ] || rc=1
+elif [ "$listing" -eq 0 ] && [ "$rc" -eq 0 ] && ! has "$summary"; then
+  note "the program ended with exit code 0 but without gtest's final summary"
+  rc=1
+elif [ "$rc" -eq 0 ] && has '^\[  FAILED  \]'; then
+  note "the program reported a failure but ended with exit code 0"
+  rc=1
+fi
 exit "$rc"

@@ -19,6 +19,10 @@ int startSockets() {
   return 0;
 }
 
+void stopSockets() {
+  if (socketsStarted.exchange(false)) systemSocketCleanup();
+}
+
 const char *ownIpText(int *portDone, unsigned port, const char *) {
   thread_local char text[kAddressTextSize];
   if (toolSettings.ownAddress[0]) {

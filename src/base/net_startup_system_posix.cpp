@@ -7,6 +7,7 @@
 #include "base/net_startup_system.h"
 
 bool systemSocketStartup() { return true; }
+void systemSocketCleanup() {}
 
 bool systemLocalAddress(char *out, int size) {
   char host[256];

@@ -11,6 +11,8 @@ bool systemSocketStartup() {
   return WSAStartup(MAKEWORD(1, 1), &data) == 0;
 }
 
+void systemSocketCleanup() { WSACleanup(); }
+
 bool systemLocalAddress(char *out, int size) {
   char host[256];
   if (gethostname(host, sizeof host) != 0) return false;

@@ -173,6 +173,12 @@ class Coi {
   int closeZipEntry();
 
   // Network side (kept with the network clients).
+  bool isOnHttp() const;
+  bool isOnFtp() const;
+  bool isFolderOnHttp() const;
+  int openHttpDir();
+  Coi *findElement(const char *entryName);
+  int prefetchWeb(bool force);
   int closeFtp();
   int closeHttp();
   void ftpCloseDir();

@@ -133,11 +133,10 @@ int openDir(Coi *coi) {
   return 9;
 }
 
-// The archive's listing, handed out entry by entry; the cached Coi of a name wins.
-static Coi *nextArchiveEntry(Coi *coi) {
+Coi *nextListedEntry(Coi *coi, const char *notOpenMessage) {
   CoiOpenState *os = coi->openState();
   if (!os->dirOpen) {
-    printError("nextEntry() called without openDir()");
+    printError("%s", notOpenMessage);
     return nullptr;
   }
   if (!os->entryList || os->entryIndex >= os->entryList->size()) return nullptr;
@@ -152,7 +151,7 @@ static Coi *nextArchiveEntry(Coi *coi) {
 static Coi *nextChild(Coi *coi) {
   if (coi->startsWithHttp()) return coi->httpNextEntry();
   if (coi->startsWithFtp()) return coi->ftpNextEntry();
-  if (coi->isArchive(false)) return nextArchiveEntry(coi);
+  if (coi->isArchive(false)) return nextListedEntry(coi, "nextEntry() called without openDir()");
   if (coi->hasOpenState() && coi->openState()->findPattern) return coi->nextLocalEntry();
   if (coi->isLocalDir()) return coi->nextLocalEntry();
   printError("no directory, cannot read: %s", coi->name());

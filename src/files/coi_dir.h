@@ -47,3 +47,7 @@ class CoiHolder {
   Coi *coi_;
   bool dropRef_;
 };
+
+// The next entry of a listing made by openVirtualDir (the cached Coi of its name wins), with a
+// reference for the caller; null at the end, or after the message when no listing is open.
+Coi *nextListedEntry(Coi *coi, const char *notOpenMessage);

@@ -63,7 +63,7 @@ int Coi::open(const char *mode) {
     printError("zip dir entry, cannot open: %s", name());
     return 9;
   }
-  if (startsWithHttp()) return openHttp(mode);
+  if (startsWithHttp()) return openHttp("rb");
   if (startsWithFtp()) return openFtp(mode);
   if (os->file) {
     // Opened again without a close: start over on a fresh handle.
@@ -435,7 +435,6 @@ int Coi::loadWholeFile(char **buffer, int64_t *size) {
 }
 
 int Coi::readWhole(int64_t limit, char **buffer, int64_t *size) {
-  (void)limit;
   *buffer = nullptr;
   *size = 0;
   if (open("rb") != 0) return 9;
@@ -462,6 +461,13 @@ int Coi::readWhole(int64_t limit, char **buffer, int64_t *size) {
     int64_t n = read(b + used, capacity - used);
     if (n <= 0) break;
     used += n;
+    // A network body may come without a size, so only the running total can hold it.
+    if (isNet() && used > limit) {
+      free(b);
+      close();
+      printError("too large, cannot load: %s", name());
+      return 9;
+    }
   }
   close();
   if (capacity - used > 1000) {

@@ -3,7 +3,8 @@
 #include <cstdio>
 
 char proxyHost[90] = {0};
-int proxyPort = 0;
+// -1 until sysinit has run: an http connect refuses then.
+int proxyPort = -1;
 uint8_t proxySet = 0;
 
 int setProxy(const char *host, int port) {

@@ -38,7 +38,8 @@ TEST(KeyMap, KeysStaySortedAndPutReplaces) {
   EXPECT_EQ(m.get("c", &pos), &c);
   EXPECT_EQ(pos, 2);
   EXPECT_EQ(m.get("bb", &pos), nullptr);
-  EXPECT_TRUE(pos == 1 || pos == 2);  // where the search ended
+  // Where the search ended: "bb" goes right of "b" at 1, then left of "c" at 2.
+  EXPECT_EQ(pos, 2);
   EXPECT_TRUE(m.contains("a"));
   EXPECT_FALSE(m.contains("A"));
 

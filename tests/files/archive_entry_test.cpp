@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <ctime>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "archive_fixtures.h"
+#include "files_test_support.h"
 #include "base/messages.h"
 #include "base/tool_settings.h"
 #include "files/coi.h"
@@ -308,8 +310,63 @@ TEST_F(ArchiveEntries, EntryContentComesFromItsArchiveNestedToo) {
   EXPECT_STREQ(large.errorDetail(), " - content too large (0 mb)");
   Coi large2((plain + "\\\\docs\\notes\\app.log").c_str());
   EXPECT_EQ(loadArchiveEntryContent(&large2), 1);
-  // the note comes once per run
-  EXPECT_LE(texts(MSG_NOTE).size(), 1u);
+  // the note comes once per run (CTest runs every test in a process of its own)
+  EXPECT_EQ(texts(MSG_NOTE),
+            std::vector<std::string>{"some file(s) are larger than the memory limit. see option "
+                                     "-memlimit under \"zmt help opt\""});
+}
+
+// A tar of one file of the given size, its bytes all 'x'.
+std::string oneFileTar(const std::string &name, size_t size) {
+  std::string header(512, '\0');
+  auto field = [&](size_t at, size_t width, const std::string &text) {
+    header.replace(at, text.size() < width ? text.size() : width, text);
+  };
+  auto octal = [](uint64_t value, int digits) {
+    char buf[32];
+    snprintf(buf, sizeof buf, "%0*llo", digits, (unsigned long long)value);
+    return std::string(buf);
+  };
+  field(0, 100, name);
+  field(100, 8, octal(0644, 7));
+  field(108, 8, octal(0, 7));
+  field(116, 8, octal(0, 7));
+  field(124, 12, octal(size, 11));
+  field(136, 12, octal(1600000000, 11));
+  field(148, 8, "        ");
+  header[156] = '0';
+  field(257, 6, std::string("ustar\0", 6));
+  field(263, 2, "00");
+  unsigned sum = 0;
+  for (unsigned char c : header) sum += c;
+  field(148, 8, octal(sum, 6) + std::string(1, '\0') + " ");
+  std::string body(size, 'x');
+  body.append((512 - size % 512) % 512, '\0');
+  return header + body + std::string(1024, '\0');
+}
+
+// The sizes in the messages are millions of bytes: 2,000,000 bytes are 2, not the 1 of 2^20.
+TEST_F(ArchiveEntries, TooLargeEntriesSayTheirSizeInMillionsOfBytes) {
+  filetest::TempTree tree;
+  std::string path = tree.file("big.tar", oneFileTar("big.log", 2000000));
+  memLimit = 1500000;
+  {
+    Coi archive(path.c_str());
+    ASSERT_EQ(archive.walkZip(), 0);
+    EXPECT_EQ(texts(MSG_NOTE),
+              (std::vector<std::string>{"content too large (2m), skipping:", path + "\\\\big.log"}));
+  }
+  coiCache.clear();
+  messages.clear();
+  Coi large((path + "\\\\big.log").c_str());
+  EXPECT_EQ(loadArchiveEntryContent(&large), 1);
+  EXPECT_STREQ(large.errorDetail(), " - content too large (2 mb)");
+  EXPECT_FALSE(large.hasContent());
+  // With room for it the same entry loads whole.
+  memLimit = 3000000;
+  Coi fits((path + "\\\\big.log").c_str());
+  ASSERT_EQ(loadArchiveEntryContent(&fits), 0);
+  EXPECT_EQ(fits.getSize(), 2000000);
 }
 
 TEST_F(ArchiveEntries, StreamedEntryReadsDeliverItsBytes) {

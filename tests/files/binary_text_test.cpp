@@ -87,8 +87,19 @@ TEST_F(Extractor, LinesAreJoinedUpToTheWrapWidth) {
   }
   // Every word arrives once, in order.
   std::string all;
-  for (const std::string &l : lines) all += l;
-  EXPECT_NE(all.find("word28 word29"), std::string::npos);
+  Strings words, expected;
+  for (const std::string &l : lines) {
+    all += l;
+    size_t at = 0;
+    while (at < l.size()) {
+      size_t blank = l.find(' ', at);
+      if (blank == std::string::npos) blank = l.size();
+      if (blank > at) words.push_back(l.substr(at, blank - at));
+      at = blank + 1;
+    }
+  }
+  for (int i = 0; i < 30; i++) expected.push_back("word" + std::to_string(i));
+  EXPECT_EQ(words, expected);
   EXPECT_EQ(toolSettings.snapLineCount, (int32_t)lines.size());
   EXPECT_EQ(loadedBytes.load(), (int64_t)all.size());
 }

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "base/messages.h"
 #include "files/coi.h"
 #include "files/coi_cache.h"
 #include "files/disk_cache.h"
@@ -144,9 +145,14 @@ TEST_F(CacheTest, OneHugeEntryIsCachedWithOneWarning) {
   Coi *huge = withContent("H", 12000000);
   MessageCapture messages;
   ASSERT_EQ(coiCache.put("H", huge, "t", 0), 0);
-  EXPECT_EQ(messages.count(), 1u) << messages.joined();
+  ASSERT_EQ(messages.count(), 1u) << messages.joined();
+  EXPECT_EQ(messages.all()[0].type, MSG_WARNING);
+  EXPECT_EQ(messages.texts()[0], "cache overflow (0), try to increase -memlimit (current=10).");
   EXPECT_TRUE(huge->isCached());
 }
+
+// Nothing but -memlimit= changes the limit; the program starts with 300 MiB.
+TEST_F(CacheTest, TheLimitStartsAt300MiB) { EXPECT_EQ(savedLimit, 314572800); }
 
 TEST(DiskCache, FolderFromTempAndUserPaths) {
   CacheOptions o;

@@ -151,6 +151,34 @@ TEST_F(FolderMasks, ExclusionsPruneByTheWholePath) {
     EXPECT_EQ(matchDirMasks(c.name, c.wholeName, c.positives), c.expected) << c.name;
 }
 
+// The exclusions see the whole path, the root included: a root that matches one excludes every
+// folder and file below it, however deep.
+TEST_F(FolderMasks, ARootThatMatchesAnExclusionExcludesEverythingBelowIt) {
+  struct Case {
+    const char *parms;
+    const char *name;
+    bool wholeName;
+    bool positives;
+    int expected;
+  } cases[] = {
+      {"-dir C:\\old !old", "C:\\old\\a.txt", false, true, 0},
+      {"-dir C:\\old !old", "C:\\old\\sub", true, false, 0},
+      {"-dir C:\\old !old", "C:\\old\\sub\\deeper", true, false, 0},
+      {"-dir C:\\old !old", "C:\\old\\sub\\deeper\\b.txt", false, true, 0},
+      {"-dir C:\\co.svn !.svn", "C:\\co.svn\\main.c", false, true, 0},
+      {"-dir C:\\co.svn !.svn", "C:\\co.svn\\src", true, false, 1},
+      {"-dir C:\\new !old", "C:\\new\\sub\\b.txt", false, true, 1},
+      {"-dir C:\\new !old", "C:\\new\\sub", true, false, 1},
+  };
+  for (const Case &c : cases) {
+    restore();
+    ASSERT_EQ(parse(c.parms), 0) << c.parms;
+    fileSet.selectRoot(0);
+    EXPECT_EQ(matchDirMasks(c.name, c.wholeName, c.positives), c.expected)
+        << c.parms << ": " << c.name;
+  }
+}
+
 TEST_F(FolderMasks, PositiveMasksSelectFilesByTheirFolder) {
   ASSERT_EQ(parse("-dir R -sub src"), 0);
   EXPECT_EQ(dirMasks(0), Strings{"src"});

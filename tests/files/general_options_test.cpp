@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "base/clock.h"
 #include "base/color_markup.h"
 #include "base/md5.h"
 #include "base/temp_settings.h"
@@ -124,6 +125,65 @@ TEST_F(GeneralOptionsTest, FlagsLandInTheirSettings) {
   for (const Case &c : cases) {
     restore();
     restoreShared();
+    std::vector<const char *> argv = {c.token};
+    EXPECT_EQ(offer(argv), 1) << c.token;
+    EXPECT_TRUE(c.check()) << c.token;
+  }
+}
+
+// The words of the table above have a setting each too; "off" words start from "on".
+TEST_F(GeneralOptionsTest, TheOtherWordsLandInTheirSettings) {
+  ToolSettings &s = toolSettings;
+  auto nothing = [] {};
+  struct Case {
+    const char *token;
+    std::function<void()> before;
+    std::function<bool()> check;
+  } cases[] = {
+      {"-verbose", nothing, [&] { return s.verbose == 1; }},
+      {"-verbose=4", nothing, [&] { return s.verbose == 4; }},
+      {"-noinf", nothing, [&] { return s.noInfo == 1; }},
+      {"-noerr", nothing, [&] { return s.noerr == 1 && s.nowarn == 0; }},
+      {"-nonote", nothing, [&] { return s.nonote == 1 && s.noerr == 0; }},
+      {"-nohid", [&] { s.withHidden = 1; }, [&] { return s.withHidden == 0; }},
+      {"-withsub", [&] { s.withSub = 0; }, [&] { return s.withSub == 1; }},
+      {"-nosub", nothing, [&] { return s.withSub == 0; }},
+      {"-utf", nothing, [&] { return s.wideText == 1; }},
+      {"-noutf", [&] { s.wideText = 1; }, [&] { return s.wideText == 0; }},
+      {"-zip", nothing, [&] { return s.arc == 1 && s.arcOnePass == 1 && s.archiveSupport == 1; }},
+      {"-noarc", [&] { s.arc = 1; }, [&] { return s.arc == 0; }},
+      {"-nozip", [&] { s.arc = 1; }, [&] { return s.arc == 0; }},
+      {"-include-all-binaries", nothing, [&] { return s.allBinaries == 1; }},
+      {"-text", nothing, [&] { return s.textOnly == 1 && s.binaryOnly == 0; }},
+      {"-textfile", nothing, [&] { return s.textOnly == 1; }},
+      {"-bin", nothing, [&] { return s.binaryOnly == 1 && s.textOnly == 0; }},
+      {"-binfile", nothing, [&] { return s.binaryOnly == 1; }},
+      {"-binaryfile", nothing, [&] { return s.binaryOnly == 1; }},
+      {"-withdirs", nothing, [&] { return s.withDirs == 1 && s.justDirs == 0; }},
+      {"-wdir", nothing, [&] { return s.withDirs == 1; }},
+      {"-broad", nothing, [&] { return s.broad == 1; }},
+      {"-nofo", nothing, [&] { return s.noFollow == 1; }},
+      {"-ignoretime", nothing, [] { return generalOptions.ignoreTime == 1; }},
+      {"-noignore3600", [] { ignore3600 = 1; }, [] { return ignore3600 == 0; }},
+      {"-noumlauts", [] { accentThreshold = 192; }, [] { return accentThreshold == 255; }},
+      {"-noacc", [] { accentThreshold = 192; }, [] { return accentThreshold == 255; }},
+      {"-nochain", nothing, [&] { return s.noChain == 1; }},
+      {"-stest", nothing, [] { return selfTestMode == 1; }},
+      {"-coi", nothing, [] { return coiTrace == 1; }},
+      {"-col", [] { colorsOn = 0; }, [] { return colorsOn == 1; }},
+      {"-today",
+       nothing,
+       [&] {
+         int64_t now = currentTime64();
+         // 00:00 of this day, local time: within a day (and a summer-time hour) before now.
+         return s.sinceTime > 0 && s.sinceTime <= now && now - s.sinceTime < 25 * 3600;
+       }},
+  };
+  for (const Case &c : cases) {
+    restore();
+    restoreShared();
+    accentThreshold = savedAccent;
+    c.before();
     std::vector<const char *> argv = {c.token};
     EXPECT_EQ(offer(argv), 1) << c.token;
     EXPECT_TRUE(c.check()) << c.token;

@@ -6,10 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "base/clock.h"
 #include "base/progress.h"
 #include "base/tool_settings.h"
 #include "files/coi.h"
 #include "files/file_set.h"
+#include "files/tree_walk.h"
 #include "files_test_support.h"
 #include "snap_test_support.h"
 
@@ -306,6 +308,69 @@ TEST_F(SnapFile, TheViewersHooksDecide) {
     // The first file loaded makes a redraw due.
     EXPECT_EQ(progress, Strings{p + " 1 2"});
   }
+}
+
+// The progress hook's answer counts like the sink's: the viewer's stop (Escape, or "no" to the
+// load-limit question) ends a long file at the next redraw, and a walk with it.
+TEST_F(SnapFile, TheProgressHooksStopEndsALongFile) {
+  static int64_t clock;
+  static int answer;
+  static int hookCalls;
+  struct TickGuard {
+    ~TickGuard() { tickHook = nullptr; }
+  } tickGuard;
+  clock = 0;
+  tickHook = [] { return clock += 2000; };  // every redraw test finds a second gone
+  loadProgressHook = [](Coi *, int32_t, int64_t, int32_t, int32_t, const char *) {
+    hookCalls++;
+    return answer;
+  };
+  std::string text;
+  for (int i = 0; i < 300; i++) text += "line " + std::to_string(i) + "\n";
+  std::string words;
+  for (int i = 0; i < 300; i++) words += std::string(80, 'w') + std::string(1, '\0');
+  const std::string textFile = file("long.txt", text);
+  const std::string binFile = file("long.bin", words);
+  // A stopped binary file ends without the empty line, a text file always has it.
+  struct Case {
+    const std::string &path;
+    int answer;
+    bool emptyLineLast;
+  } cases[] = {{textFile, 0, true},
+               {textFile, 19, true},
+               {textFile, 9, true},
+               {binFile, 0, true},
+               {binFile, 19, false}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.path + " answer " + std::to_string(c.answer));
+    resetScanCounter();
+    answer = c.answer;
+    hookCalls = 0;
+    singleFileLoadFlag = 1;
+    SinkCapture sink;
+    EXPECT_EQ(snapPath(c.path), c.answer);
+    singleFileLoadFlag = 0;
+    EXPECT_GE(hookCalls, 1);
+    std::vector<SinkCall> got = body();
+    ASSERT_FALSE(got.empty());
+    EXPECT_EQ(got.back().text == "", c.emptyLineLast);
+    size_t contentLines = got.size() - (c.emptyLineLast ? 1 : 0);
+    if (c.answer == 0)
+      EXPECT_EQ(contentLines, 300u);
+    else
+      EXPECT_LT(contentLines, 30u);
+  }
+  // In a walk the viewer's 19 stops everything: the walk fails and stays aborted.
+  resetScanCounter();
+  answer = 19;
+  ASSERT_EQ(parse("-dir \"" + tree.root() + "\" -file .txt"), 0);
+  int32_t files = 0, folders = 0;
+  int64_t bytes = 0;
+  {
+    SinkCapture sink;
+    EXPECT_EQ(runWalkAllTrees(CMD_SNAPSHOT, &files, &folders, &bytes), 9);
+  }
+  EXPECT_EQ(walkAbort.load(), 1);
 }
 
 TEST_F(SnapFile, AStopFromTheSinkEndsTheFileWithItsEmptyLine) {

@@ -224,6 +224,18 @@ TEST_F(Walk, OptionsAndMasksChooseWhatIsVisited) {
   }
 }
 
+TEST_F(Walk, ARootThatMatchesAnExclusionYieldsNothingBelowIt) {
+  tree.dir("keepout");
+  file("keepout\\a.txt", "a\n");
+  tree.dir("keepout\\sub");
+  file("keepout\\sub\\b.txt", "b\n");
+  ASSERT_EQ(parse("-dir \"" + p("keepout") + "\" !keepout"), 0);
+  EXPECT_EQ(walk(CMD_PER_FILE), 0);
+  // Only the root's own per-folder step runs.
+  EXPECT_EQ(HookLog::names(), Strings{p("keepout")});
+  EXPECT_EQ(files, 0);
+}
+
 TEST_F(Walk, AStopStatusEndsTheWalkAndLeavesItAborted) {
   smallTree();
   ASSERT_EQ(parse("-dir " + root()), 0);
@@ -254,9 +266,57 @@ TEST_F(Walk, AUserBreakStopsBeforeTheNextFile) {
   smallTree();
   ASSERT_EQ(parse("-dir " + root()), 0);
   HookLog::breakOn() = p("a.txt");
-  walk(CMD_PER_FILE);
+  // The root's own step sees the break and fails; a break is no stop, so the walk is not aborted.
+  EXPECT_EQ(walk(CMD_PER_FILE), 9);
   EXPECT_EQ(HookLog::names(), Strings{p("a.txt")});
   EXPECT_EQ(walkAbort.load(), 0);
+}
+
+TEST_F(Walk, WhichStepStatusesEndTheWalkAndWhatTheyCount) {
+  smallTree();
+  const Strings all = {p("a.txt"), p("b.log"), p("sub\\c.txt"), p("sub\\deeper\\d.txt"),
+                       p("sub\\deeper"), p("sub"), tree.root()};
+  const Strings upToB = {p("a.txt"), p("b.log")};
+  static int answer;
+  struct Case {
+    const char *options;
+    int status;  // what the step answers for b.log
+    int walkRc;
+    int32_t counted;  // overallStatus afterwards
+    const Strings &visited;
+  } cases[] = {
+      {"", 9, 0, 0, all},
+      {"", 18, 0, 0, all},
+      {"", 19, 9, 9, upToB},
+      {"", 25, 9, 9, upToB},
+      {"-stoponerr", 9, 9, 9, upToB},
+      {"-stoponerr", 8, 0, 0, all},
+      {"-stoponerr", 19, 9, 9, upToB},
+      {"-rcfromerr", 5, 0, 5, all},
+      {"-rcfromerr", 9, 0, 7, all},
+      {"-rcfromerr", 18, 0, 7, all},
+      {"-rcfromerr", 19, 9, 9, upToB},
+      {"-stoponerr -rcfromerr", 8, 0, 7, all},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(std::string(c.options) + " status " + std::to_string(c.status));
+    restore();
+    resetLoader();
+    HookLog::reset();
+    overallStatus = 0;
+    answer = c.status;
+    perFileHook = [](Coi *coi) {
+      int rc = HookLog::hook(coi);
+      return HookLog::names().back() == HookLog::failOn() ? answer : rc;
+    };
+    HookLog::failOn() = p("b.log");
+    ASSERT_EQ(parse("-dir " + root() + " " + c.options), 0);
+    EXPECT_EQ(walk(CMD_PER_FILE), c.walkRc);
+    EXPECT_EQ(walkAbort.load(), c.walkRc == 9 ? 1 : 0);
+    EXPECT_EQ(overallStatus, c.counted);
+    EXPECT_EQ(HookLog::names(), c.visited);
+  }
+  overallStatus = 0;
 }
 
 TEST_F(Walk, ASingleFileOrAMissingRoot) {
@@ -374,7 +434,7 @@ TEST_F(Walk, TimeAndKindFilters) {
   resetLoader();
   ASSERT_EQ(parse("-dir " + root() + " -file .txt"), 0);
   toolSettings.sinceTime = kStamp;
-  walk(CMD_PER_FILE);
+  EXPECT_EQ(walk(CMD_PER_FILE), 0);
   EXPECT_EQ(toolSettings.newestTime, kStamp + 100);
 }
 

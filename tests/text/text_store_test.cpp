@@ -184,13 +184,26 @@ TEST_F(TextStoreTest, LookupsBeforeAnythingLoadedStayQuiet) {
 TEST_F(TextStoreTest, FlagWordsCarryTheClassSignature) {
   feed(*store, kTwoFiles);
   ASSERT_EQ(store->finish(), 0);
+  // Bits 8 to 31: the OR of the class bits of every byte of the line; bits 0 to 7: the file's
+  // syntax family, one for all lines of a block.
+  uint32_t family = 0;
   for (int32_t i = 0; i < store->lineCount(); i++) {
     uint32_t flags = 0;
     const char *line = store->lineWithClasses(i, &flags);
-    EXPECT_EQ(flags, charClassSignature(line)) << i;
-    EXPECT_EQ(*store->lineAttributes(i), flags);
+    ASSERT_NE(line, nullptr) << i;
+    uint32_t expected = 0;
+    for (const unsigned char *p = reinterpret_cast<const unsigned char *>(line); *p; p++)
+      expected |= codePageClasses.classBits[*p];
+    EXPECT_EQ(flags & ~0xFFu, expected) << i << " " << line;
+    EXPECT_EQ(*store->lineAttributes(i), flags) << i;
+    if (strncmp(line, ":file:", 6) == 0) family = flags & 0xFFu;
+    EXPECT_EQ(flags & 0xFFu, family) << i << " " << line;
   }
-  EXPECT_NE(*store->lineAttributes(4), 0u);
+  uint32_t flags = 0;
+  ASSERT_STREQ(store->lineWithClasses(4, &flags), "first line ");
+  EXPECT_NE(flags & codePageClasses.classBits['f'], 0u);
+  // Classes ignore case: the capital is in the same class as the small letter.
+  EXPECT_NE(flags & codePageClasses.classBits['F'], 0u);
 
   // Without a file prefix no flag word is filled.
   auto plain = std::make_unique<TextStore>();

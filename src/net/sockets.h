@@ -1,0 +1,31 @@
+#pragma once
+// Blocking IPv4 stream sockets: Winsock in the product, the POSIX calls in the host build.
+#include <cstdint>
+
+using SocketHandle = intptr_t;
+constexpr SocketHandle NO_SOCKET = -1;
+
+// The most sockets one select call watches; the Windows socket set is made this large.
+enum { SOCKET_SET_SIZE = 200 };
+
+// A new stream socket, or NO_SOCKET.
+SocketHandle socketOpenStream();
+// The first IPv4 address of a host name or dotted address, in network order; false when none.
+bool socketResolve(const char *name, uint32_t *address);
+// 0, or -1 (socketLastError tells why).
+int socketConnect(SocketHandle s, uint32_t address, unsigned port);
+int socketBindAny(SocketHandle s, unsigned port);
+int socketListen(SocketHandle s, int backlog);
+SocketHandle socketAccept(SocketHandle s);
+int socketLocalPort(SocketHandle s, unsigned *port);
+int socketSetBlocking(SocketHandle s, bool blocking);
+// The result of one send or recv call: bytes, 0 at the peer's close, below 0 on error.
+int socketSend(SocketHandle s, const char *data, int length);
+int socketRecv(SocketHandle s, char *buffer, int size);
+// Waits at most the given milliseconds until one of the sockets has data or was closed: the
+// number of such sockets with ready[i] set for each, 0 when the time ran out, -1 on error.
+int socketWaitReadable(const SocketHandle *sockets, int count, uint8_t *ready, int milliseconds);
+// how: 0 receiving, 1 sending, 2 both.
+void socketShutdown(SocketHandle s, int how);
+void socketClose(SocketHandle s);
+int socketLastError();
