@@ -7,6 +7,8 @@
 #include "config/language_list.h"
 #include "config/settings_store.h"
 
+class TextBlock;
+
 // The configuration file bview-config.txt as text and lines, and every value its key words set
 // that does not live in the settings store.
 
@@ -101,6 +103,10 @@ class ConfigFile {
   // BVIEW_CONFIG; the cursor is left at the first text that is no viewer option. 0, or 9 after
   // the error box for a misplaced -linux or -conf.
   int parseCommandLine(const char **cursor);
+
+  // The configured language whose extensions hold the block name's extension, or null; the
+  // block caches the language's index.
+  SyntaxLanguage *findLanguage(TextBlock *block);
 
   // --- the configuration text
   LanguageList languages;

@@ -121,8 +121,18 @@ TEST_F(ConfigReader, TextsGiveTheirMessagesAndResults) {
        "config-version 1\n<Language name=\"x\" ext=\"y\">\n<Keywords name=\"keys1\">a</Keywords>\n",
        1, {"[error] error: missing </Language> in config after:", "[blue] <Language name=\"x\" ext=\"y\"> <Keywords name=\"keys1\""},
        nullptr},
-      {"a closed language block is passed over",
-       "config-version 1\n<Language name=\"x\" ext=\"y\">\n</Language>\nsearchdelay 900\n", 0, {},
+      {"a language block, then the lines behind it",
+       "config-version 1\n<Language name=\"x\" ext=\"y\">\n</Language>\nsearchdelay 900\n", 0,
+       {"1 languages loaded."},
+       [] {
+         EXPECT_EQ(configFile.searchDelay, 900);
+         EXPECT_EQ(configFile.languages.count, 1);
+       }},
+      {"a broken language block is reported and passed over",
+       "config-version 1\n<Language name=\"x\" ext=\"y\">\n<Bad>\n</Language>\nsearchdelay 900\n",
+       0,
+       {"[error] syntax error 31 near \"<Bad> </Language>\"",
+        "[note] within \"<Language name=\"x\" ext=\"y\"> <Bad> </Language>\""},
        [] {
          EXPECT_EQ(configFile.searchDelay, 900);
          EXPECT_EQ(configFile.languages.count, 0);
