@@ -50,6 +50,9 @@ struct ClipSettings {
   uint8_t onTop = 0;
 
   ClipSettings();
+  // Whether any automation setting is on, and all of them off again.
+  bool anyActive() const;
+  void disableAll();
 };
 
 class ConfigFile {
