@@ -5,6 +5,7 @@
 #include <string>
 
 #include "base/color_markup.h"
+#include "base/file_system.h"
 #include "base/line_reader.h"
 #include "base/md5.h"
 #include "base/messages.h"
@@ -323,6 +324,9 @@ namespace {
 struct SelectState {
   bool positive = false, negative = false, hit = false, reject = false, drop = false;
   bool keepMarker = false, inclusionUsed = false, starSeen = false;
+  // "-unique" and "-global-unique" together look a line up once: the second would find the
+  // line the first has just stored.
+  bool uniqueChecked = false;
 };
 
 // Marks every occurrence of the pattern in the current line; true when there was one.
@@ -432,7 +436,8 @@ int selectLine(const char *const *words, int first, int count, int trace, int *i
         st.hit = true;
       }
     } else if (matchOptionPrefix(w, "-unique") || matchOptionPrefix(w, "-global-unique")) {
-      bool exempt = false;
+      bool exempt = st.uniqueChecked;
+      st.uniqueChecked = true;
       for (int j = i + 1; j < end && !exempt; j++) {
         const char *k = words[j];
         if (!strcmp(k, "-keep-empty") && !line[0]) exempt = true;
@@ -775,7 +780,7 @@ int emitSeparator(const char *text, int lineNumber, uint32_t *outNumber, int hea
 
 int writeOutput(const char *name, StringTable &lines, bool createFolders) {
   if (createFolders && createParentDirs(name) != 0) return 9;
-  FILE *f = fopen(name, "w");
+  FILE *f = fsOpen(name, "w");
   if (!f) {
     printError("failed to write to: %s\n", name);
     return 9;
