@@ -200,24 +200,6 @@ int applyWithin(const char *word, const char *patternText, const char *replaceme
   return 0;
 }
 
-int skipSelectionWord(const char *word) {
-  static const char *const counted[] = {"1-pat", "1-notpat", "3-inc", "3-ex",
-                                        "3-cut", "1-addmark", "1-keep"};
-  if (matchOptionPrefix(word, "-keep-")) return 0;
-  for (const char *entry : counted)
-    if (matchOptionPrefix(word, entry + 1)) return entry[0] - '0';
-  return -1;
-}
-
-bool isPlainSelectionWord(const char *word) {
-  static const char *const plain[] = {
-      "-+",  "-ls+", "-le+", "++", "+ls+", "-!", "-ls!", "-le!", "-:", "-ls:", "-le:",
-      "-no-empty-lines", "-no-blank-lines", "-unique", "-global-unique", "-keep-"};
-  for (const char *p : plain)
-    if (matchOptionPrefix(word, p)) return true;
-  return false;
-}
-
 }  // namespace
 
 bool matchOptionPrefix(const char *word, const char *option) {
@@ -580,12 +562,11 @@ int rewriteLine(const char *const *words, int first, int count, int *changes, in
   const int end = first + count;
   for (int i = first; i < end; i++) {
     const char *w = words[i];
-    int skip = skipSelectionWord(w);
+    int skip = selectionWordParameters(w);
     if (skip >= 0) {
       i += skip;
       continue;
     }
-    if (isPlainSelectionWord(w)) continue;
     const int left = end - i - 1;
     if (matchPatOption(w, "-within") || matchPatOption(w, "-lswithin") ||
         matchPatOption(w, "-lewithin")) {

@@ -111,6 +111,20 @@ void freeFilterBuffers() {
   uniqueLines.reset();
 }
 
+int selectionWordParameters(const char *word) {
+  static const char *const plain[] = {
+      "-+",  "-ls+", "-le+", "++", "+ls+", "-!", "-ls!", "-le!", "-:", "-ls:", "-le:",
+      "-no-empty-lines", "-no-blank-lines", "-unique", "-global-unique", "-keep-"};
+  // The count digit, then the word.
+  static const char *const counted[] = {"1-pat", "1-notpat", "3-inc", "3-ex",
+                                        "3-cut", "1-addmark", "1-keep"};
+  for (const char *p : plain)
+    if (matchOptionPrefix(word, p)) return 0;
+  for (const char *entry : counted)
+    if (matchOptionPrefix(word, entry + 1)) return entry[0] - '0';
+  return -1;
+}
+
 InputCloser::~InputCloser() {
   if (coi_ && coi_->isOpen()) coi_->close();
 }
@@ -149,26 +163,6 @@ int parseContextOption(const char *value, uint32_t limit, uint32_t *count, char 
     }
   }
   return 0;
-}
-
-bool isSelectionWordWithoutParameter(const char *w) {
-  static const char *const words[] = {"-+",  "-ls+", "-le+", "++",
-                                      "+ls+", "-!",  "-ls!", "-le!",
-                                      "-:",  "-ls:", "-le:", "-no-empty-lines",
-                                      "-no-blank-lines", "-unique", "-keep-empty",
-                                      "-keep-blank"};
-  for (const char *s : words)
-    if (matchOptionPrefix(w, s)) return true;
-  return false;
-}
-
-// The parameter count of a selection word with parameters, -1 for other words.
-int selectionParameterCount(const char *w) {
-  static const char *const counted[] = {"1-pat", "1-notpat", "3-inc", "3-ex",
-                                        "3-cut", "1-addmark", "1-keep"};
-  for (const char *entry : counted)
-    if (matchOptionPrefix(w, entry + 1)) return entry[0] - '0';
-  return -1;
 }
 
 bool isProcessingWordWithoutParameter(const char *w) {
@@ -233,14 +227,14 @@ int prescanFilterOptions(const char *const *words, int wordCount, int firstIndex
         return 9;
       o.postContext = o.preContext;
       o.postColor = o.preColor;
-    } else if (isSelectionWordWithoutParameter(w) || selectionParameterCount(w) >= 0) {
+    } else if (selectionWordParameters(w) >= 0) {
       if (processing) {
         printError("selection options (%s) are not allowed after processing options.\n", w);
         printNote("say +filter %s instead.\n", w);
         return 9;
       }
       selection = true;
-      int n = isSelectionWordWithoutParameter(w) ? 0 : selectionParameterCount(w);
+      int n = selectionWordParameters(w);
       if (i + n >= wordCount) {
         printError("missing parameter(s) after %s\n", w);
         return 9;
@@ -556,7 +550,7 @@ int selectLine(const char *const *words, int first, int count, int trace, int *i
       }
       i += 3;
     } else {
-      int n = selectionParameterCount(w);
+      int n = selectionWordParameters(w);
       if (n > 0) i += n;
     }
     if (stop) break;

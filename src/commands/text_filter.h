@@ -91,6 +91,9 @@ int prescanFilterOptions(const char *const *words, int wordCount, int firstIndex
 // from "*" never came while printing.
 int filterFile(Coi *coi, FILE *in, TextPipe *pipe, int64_t lineLimit, const char *outName);
 
+// The number of parameters of a selection word, -1 for any other word.
+int selectionWordParameters(const char *word);
+
 // 0 the current line is selected, 1 dropped, 9 error.
 int selectLine(const char *const *words, int first, int count, int trace, int *incDepth,
                int *cutDepth, int *starFlags, const char *inputName, int lineNumber);
