@@ -760,13 +760,15 @@ void printFileHeader(const char *name) {
 }
 
 // A separator line of the context options, with blank attributes.
-int emitSeparator(const char *text, int lineNumber, uint32_t *outNumber, int headerShown) {
+int emitSeparator(const char *text, int writeFlag, ZMTMD5 *digest, StringTable *outLines,
+                  int lineNumber, uint32_t *outNumber, int headerShown) {
   static thread_local char line[kSharedLineSize + 1], attrs[kSharedAttrSize + 1];
   memcpy(line, sharedLine, sizeof line);
   memcpy(attrs, sharedAttrs, sizeof attrs);
   snprintf(sharedLine, sizeof sharedLine, "%s", text);
   fillLineAttributes(0);
-  int rc = emitFilterLine(0, nullptr, nullptr, lineNumber, outNumber, nullptr, "\n", headerShown);
+  int rc = emitFilterLine(writeFlag, digest, outLines, lineNumber, outNumber, nullptr, "\n",
+                          headerShown);
   memcpy(sharedLine, line, sizeof line);
   memcpy(sharedAttrs, attrs, sizeof attrs);
   return rc;
@@ -950,7 +952,8 @@ int filterFile(Coi *coi, FILE *in, TextPipe *pipe, int64_t lineLimit, const char
       }
       if (o.preContext) {
         if (o.preSeparator && postDue == 0 &&
-            emitSeparator(o.preSeparator, lineNumber, &outNumber, headerShown))
+            emitSeparator(o.preSeparator, writeMode, &outDigest, &outLines, lineNumber, &outNumber,
+                          headerShown))
           return 9;
         ContextRing &ring = contextRing;
         memcpy(ring.savedLine, sharedLine, sizeof sharedLine);
@@ -985,7 +988,8 @@ int filterFile(Coi *coi, FILE *in, TextPipe *pipe, int64_t lineLimit, const char
       if (toolSettings.writeAll || changes || (toolSettings.force && outputLines)) toWrite = true;
       contextRing.forget();
       if (postEnded && o.postSeparator &&
-          emitSeparator(o.postSeparator, lineNumber, &outNumber, headerShown))
+          emitSeparator(o.postSeparator, writeMode, &outDigest, &outLines, lineNumber, &outNumber,
+                        headerShown))
         return 9;
     }
     if (lineLimit >= 0 && lineNumber >= lineLimit) break;
