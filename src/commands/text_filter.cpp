@@ -33,13 +33,6 @@ FILE *filterTraceStream = nullptr;
 ContextRing contextRing;
 KeyMap uniqueLines;
 
-char sharedAttrAt(int column) {
-  if (column < 0 || column >= kSharedAttrSize) return ' ';
-  for (int i = 0; i <= column; i++)
-    if (!sharedAttrs[i]) return ' ';
-  return sharedAttrs[column];
-}
-
 void setSharedAttrs(int from, int count, char letter) {
   if (from < 0) {
     count += from;
@@ -585,8 +578,19 @@ int lineTooLong(const char *name, int lineNumber, int limit) {
   return 9;
 }
 
-// The name shown for the line-too-long error of emitFilterLine.
+// The name shown for the line-too-long error of emitFilterLine: the input's while filterFile
+// runs.
 const char *emitName = "";
+struct EmitNameScope {
+  explicit EmitNameScope(const char *name) { emitName = name; }
+  ~EmitNameScope() { emitName = ""; }
+};
+
+// The attribute letters of columns start .. start + length - 1.
+void copyAttrSlice(char *dest, int start, int length) {
+  int have = (int)strnlen(sharedAttrs, kSharedAttrSize);
+  for (int i = 0; i < length; i++) dest[i] = start + i < have ? sharedAttrs[start + i] : ' ';
+}
 
 // One piece of the current line (start, length) to the chain or the console.
 int outputPiece(int start, int length, const char *prefix, int prefixLength, int headerShown,
@@ -603,7 +607,7 @@ int outputPiece(int start, int length, const char *prefix, int prefixLength, int
     int room = (int)sizeof text - 1 - n;
     if (length > room) length = room;
     memcpy(text + n, sharedLine + start, (size_t)length);
-    for (int i = 0; i < length; i++) attrs[n + i] = sharedAttrAt(start + i);
+    copyAttrSlice(attrs + n, start, length);
     text[n + length] = attrs[n + length] = 0;
     return o.lineEnds ? commandChain.addText(text, attrs, 0) == 9 ? 9 : 0
                       : (commandChain.joinText(text, attrs, 0), 0);
@@ -619,7 +623,7 @@ int outputPiece(int start, int length, const char *prefix, int prefixLength, int
   static thread_local char pieceAttrs[kSharedLineSize + 1];
   memcpy(piece, sharedLine + start, (size_t)length);
   piece[length] = 0;
-  for (int i = 0; i < length; i++) pieceAttrs[i] = sharedAttrAt(start + i);
+  copyAttrSlice(pieceAttrs, start, length);
   pieceAttrs[length] = 0;
   if (colorsOn)
     printAttributed(piece, pieceAttrs, 0);
@@ -840,7 +844,7 @@ int filterFile(Coi *coi, FILE *in, TextPipe *pipe, int64_t lineLimit, const char
     return 9;
   }
   if (!coi && !pipe && in) resetFileLineReader();
-  emitName = shownName;
+  EmitNameScope nameScope(shownName);
 
   const char *const *words = o.words;
   const int first = o.firstFilterWord, count = words ? o.filterWordCount : 0;

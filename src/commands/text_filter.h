@@ -18,7 +18,6 @@ extern char sharedAttrs[kSharedAttrSize + 1];
 
 // The attribute line covers fewer columns than the text line: every write into it goes through
 // these, so letters beyond its end are dropped (those columns keep the default colour).
-char sharedAttrAt(int column);
 void setSharedAttrs(int from, int count, char letter);
 // Copies the attribute letters of the first length columns (blank beyond the attribute line).
 void copySharedAttrs(char *dest, int length);
