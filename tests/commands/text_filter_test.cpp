@@ -129,7 +129,9 @@ TEST_F(Filter, OccurrencesAreMarked) {
 }
 
 TEST_F(Filter, TraceWithoutWordsSaysAllLines) {
-  FILE *trace = tmpfile();
+  std::string traceName = folder.file("trace.txt");
+  folder.track(traceName);
+  FILE *trace = fsOpen(traceName.c_str(), "w+b");
   ASSERT_NE(trace, nullptr);
   filterTraceStream = trace;
   toolSettings.verbose = 2;
