@@ -7,6 +7,8 @@
 #include "config/language_list.h"
 #include "config/settings_store.h"
 
+class TextBlock;
+
 // The configuration file bview-config.txt as text and lines, and every value its key words set
 // that does not live in the settings store.
 
@@ -48,6 +50,9 @@ struct ClipSettings {
   uint8_t onTop = 0;
 
   ClipSettings();
+  // Whether any automation setting is on, and all of them off again.
+  bool anyActive() const;
+  void disableAll();
 };
 
 class ConfigFile {
@@ -97,7 +102,11 @@ class ConfigFile {
   void logUserCommand(const char *command) const;
   void clear();
   int copyFrom(const ConfigFile &other);
-  int parseCommandLine(int argc, char **argv);
+  int parseCommandLine(const char **cursor);
+
+  // The configured language whose extensions hold the block name's extension, or null; the
+  // block caches the language's index.
+  SyntaxLanguage *findLanguage(TextBlock *block);
 
   // --- the configuration text
   LanguageList languages;
