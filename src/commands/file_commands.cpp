@@ -10,7 +10,7 @@ namespace {
 
 enum Command {
   C_FREEZE, C_REFSOURCE,
-  C_REFTARGET, C_RENAME, C_FILTER,
+  C_REFTARGET, C_RENAME,
   C_FREEZEDIR, C_COUNT
 };
 
@@ -29,9 +29,6 @@ int freezeFile(const char *, int64_t *, int64_t *, int32_t) {
 int addRefSource(const char *) { return unavailable(C_REFSOURCE, "addRefSource"); }
 int addRefTarget(Coi *) { return unavailable(C_REFTARGET, "addRefTarget"); }
 int renameToCleanName(const char *) { return unavailable(C_RENAME, "renameToCleanName"); }
-int filterFile(Coi *, const char *, const char *, int64_t, const char *) {
-  return unavailable(C_FILTER, "filterFile");
-}
 
 int freezeDir(const char *, int, FileList *, int64_t *, int64_t *) {
   return unavailable(C_FREEZEDIR, "freezeDir");
