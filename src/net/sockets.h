@@ -18,6 +18,8 @@ int socketBindAny(SocketHandle s, unsigned port);
 int socketListen(SocketHandle s, int backlog);
 SocketHandle socketAccept(SocketHandle s);
 int socketLocalPort(SocketHandle s, unsigned *port);
+// The IPv4 address (network order) of the connected peer; 0 or -1.
+int socketPeerAddress(SocketHandle s, uint32_t *address);
 int socketSetBlocking(SocketHandle s, bool blocking);
 // The result of one send or recv call: bytes, 0 at the peer's close, below 0 on error.
 int socketSend(SocketHandle s, const char *data, int length);

@@ -64,6 +64,14 @@ int socketLocalPort(SocketHandle s, unsigned *port) {
   return 0;
 }
 
+int socketPeerAddress(SocketHandle s, uint32_t *address) {
+  sockaddr_in at{};
+  socklen_t length = sizeof at;
+  if (getpeername((int)s, (sockaddr *)&at, &length) != 0) return -1;
+  *address = at.sin_addr.s_addr;
+  return 0;
+}
+
 int socketSetBlocking(SocketHandle s, bool blocking) {
   int flags = fcntl((int)s, F_GETFL, 0);
   if (flags < 0) return -1;

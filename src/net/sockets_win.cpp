@@ -57,6 +57,14 @@ int socketLocalPort(SocketHandle s, unsigned *port) {
   return 0;
 }
 
+int socketPeerAddress(SocketHandle s, uint32_t *address) {
+  sockaddr_in at{};
+  int length = sizeof at;
+  if (getpeername((SOCKET)s, (sockaddr *)&at, &length) != 0) return -1;
+  *address = at.sin_addr.s_addr;
+  return 0;
+}
+
 int socketSetBlocking(SocketHandle s, bool blocking) {
   u_long nonBlocking = blocking ? 0 : 1;
   return ioctlsocket((SOCKET)s, FIONBIO, &nonBlocking) == 0 ? 0 : -1;

@@ -326,6 +326,15 @@ int tcpcon::receive(char *buffer, int size) {
   return total;
 }
 
+int tcpcon::receiveSome(char *buffer, int size) {
+  if (userBreak || size <= 0 || !waitReadable()) return 0;
+  TransferScope scope("read tcp");
+  int n = socketRecv(socket_, buffer, size);
+  if (n <= 0) return 0;
+  addTransferBytes(n);
+  return n;
+}
+
 int tcpcon::sendRaw(const char *data, int length) { return socketSend(socket_, data, length); }
 
 char *tcpcon::lineBuffer(int *size) {

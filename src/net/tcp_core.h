@@ -89,6 +89,8 @@ class tcpcon {
   // Receives until size bytes came, the peer closed or the user stopped; the count. Nothing at
   // all when userBreak is already set.
   int receive(char *buffer, int size);
+  // One receive of at most size bytes (waiting for the first); the count, 0 at the end.
+  int receiveSome(char *buffer, int size);
   int sendRaw(const char *data, int length);
   // One line without its line end (into the line buffer when buffer is null); null when the
   // connection ends before a line feed or the user stopped.
