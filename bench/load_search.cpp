@@ -1,12 +1,14 @@
-// Loads a folder the way the viewer does (file-set parser, tree walk, snapshot loader, text
-// store), then searches every line of the store for each mask and ends with a memchr pass over
-// the same bytes as the memory-speed baseline. Run by hand: load_search FOLDER [MASK ...]
+// Loads a folder the way the viewer does (file-set parser, the loader thread's tree walk, the
+// snapshot loader, the load target's line sink, text store), then searches every line of the
+// store for each mask and ends with a memchr pass over the same bytes as the memory-speed
+// baseline. Run by hand: load_search FOLDER [MASK ...]
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
 
+#include "base/message_box.h"
 #include "base/messages.h"
 #include "base/progress.h"
 #include "base/text_match.h"
@@ -21,7 +23,8 @@
 #include "search/char_classes.h"
 #include "search/search_context.h"
 #include "search/search_log.h"
-#include "text/snapshot_format.h"
+#include "text/load_target.h"
+#include "text/loader_thread.h"
 #include "text/text_store.h"
 
 namespace {
@@ -30,36 +33,6 @@ using Clock = std::chrono::steady_clock;
 
 double secondsSince(Clock::time_point start) {
   return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-// The load target's line form: every line ends in a blank and LF, and a text without a
-// document header gets the program's own first.
-bool headerPending = true;
-
-int appendLine(const char *text, int length, int addLineEnd) {
-  static char line[4096 + 8];
-  if (length <= 0) length = (int)strlen(text);
-  if (headerPending) {
-    headerPending = false;
-    if (!isSnapfileHeader(text)) {
-      std::string header = std::string(kDefaultSnapHeader) + "\n";
-      appendLine(header.c_str(), 0, 1);
-    }
-  }
-  if (length > 4096) length = 4096;
-  memcpy(line, text, (size_t)length);
-  int n = length;
-  if (n > 0 && line[n - 1] == '\r') {
-    line[n - 1] = ' ';
-  } else if (n > 0 && line[n - 1] == '\n') {
-    line[n - 1] = ' ';
-    line[n++] = '\n';
-  } else {
-    line[n++] = ' ';
-  }
-  if (addLineEnd) line[n++] = '\n';
-  line[n] = 0;
-  return mainText.addLine(line, 1);
 }
 
 int messageCount = 0;
@@ -102,16 +75,23 @@ int main(int argc, char **argv) {
     fprintf(stderr, "cannot use the folder: %s\n", folder);
     return 9;
   }
-  resetScanCounter();
-  loadedBytes = 0;
   walkAbort = 0;
   userBreak = 0;
-  snapLineSink = appendLine;
+  // The viewer's load target and hooks; the load-limit question is answered YES.
+  messageBoxHook = [](const char *, const char *, unsigned) { return (int)ANSWER_YES; };
+  snapLineSink = onSnapLine;
+  loadProgressHook = onLoadProgress;
+  loadTarget.store = &mainText;
+  loadState = LOAD_FRESH;
+  armLoadTimers();
+  resetLoadStats(0);
   mainText.beginLoad();
   int32_t files = 0, folders = 0;
   int64_t bytes = 0;
-  int rc = runWalkAllTrees(CMD_SNAPSHOT, &files, &folders, &bytes);
+  int rc = startTreeLoadThread(nullptr, CMD_SNAPSHOT, &files, &folders, &bytes);
   snapLineSink = nullptr;
+  loadProgressHook = nullptr;
+  loadTarget = LoadTarget();
   mainText.finish();
   clearToolCaches();
   double loadSeconds = secondsSince(loadStart);

@@ -45,8 +45,9 @@ int readFileLine(char *buffer, int size, FILE *stream, int *nulSeen) {
 
   int stored = 0;
   const int maxStored = size - kLineReserve;
-  // Runs again only when all bytes taken were CRs, so that 0 means the end and nothing else.
-  while (stored == 0) {
+  // Runs again while the buffer ran dry before the line ended: CRs, which are not stored, may
+  // fill it, before a line (0 must mean the end and nothing else) or inside one.
+  for (;;) {
     while (r.state == 0 && r.held - r.index <= kRefillBelow) {
       // The unread bytes move to the start only here, so each byte moves at most once.
       memmove(r.buffer, r.buffer + r.index, static_cast<size_t>(r.held - r.index));
@@ -61,10 +62,12 @@ int readFileLine(char *buffer, int size, FILE *stream, int *nulSeen) {
       r.held += nread;
     }
     if (r.index >= r.held) {
+      if (stored > 0) break;
       r.state = 2;
       buffer[0] = '\0';
       return 0;
     }
+    bool ended = false;
     while (r.index < r.held && stored < maxStored) {
       char c = r.buffer[r.index++];
       r.bytesPassed++;
@@ -74,12 +77,16 @@ int readFileLine(char *buffer, int size, FILE *stream, int *nulSeen) {
         c = '.';
       }
       buffer[stored++] = c;
-      if (c == '\n') break;
+      if (c == '\n') {
+        ended = true;
+        break;
+      }
     }
     buffer[stored] = '\0';
 
     if (r.held < 0) return printError("int. #60\n") + kReadError;
     if (r.held > kLineReaderSize) return printError("int. #61\n") + kReadError;
+    if (ended || stored >= maxStored) break;
   }
   return stored;
 }

@@ -2,12 +2,16 @@
 #include <atomic>
 #include <cstdint>
 
-// What the text store and the log need from the views and the rendering. The views and the
-// rendering are built for Windows only, so these live here, where every build sees them.
+// What the text store, the log and the loading need from the views and the rendering. The views
+// and the rendering are built for Windows only, so these live here, where every build sees them.
+
+class TextView;
 
 // Non-zero while a load, reload, wrap or help build runs (1 the start-up load, 2 the others);
 // set by the busy scope of the views.
 extern std::atomic<int32_t> reloadBusy;
+// The one view that still takes input while busy; null when none.
+extern std::atomic<TextView *> busyView;
 
 // The "-trace" start option: the program logs its inner steps.
 extern uint8_t traceMode;
@@ -15,3 +19,32 @@ extern uint8_t traceMode;
 // The syntax family of a file from its name and its first content line (null when there is
 // none); 0 when nothing is recognised.
 uint8_t detectFileType(const char *fileName, const char *firstLine);
+
+// The views fill these in; while a hook is null its call does nothing and gives 0.
+struct ViewHooks {
+  TextView *(*firstView)() = nullptr;
+  // The screen row in the middle of the text area.
+  int32_t (*middleRow)(TextView *view) = nullptr;
+  void (*setRowText)(TextView *view, int32_t row, const char *text) = nullptr;
+  void (*setRowAttrs)(TextView *view, int32_t row, const char *attrs) = nullptr;
+  void (*redraw)(TextView *view) = nullptr;
+  void (*setStatus)(TextView *view, const char *text) = nullptr;
+  // The character width of the view's font in pixels, 0 when not known.
+  int32_t (*charWidth)(TextView *view) = nullptr;
+  // The master frame's width in pixels.
+  int32_t (*frameWidth)() = nullptr;
+};
+extern ViewHooks viewHooks;
+
+TextView *firstView();
+int32_t viewMiddleRow(TextView *view);
+void viewSetRowText(TextView *view, int32_t row, const char *text);
+void viewSetRowAttrs(TextView *view, int32_t row, const char *attrs);
+void viewRedraw(TextView *view);
+void viewSetStatus(TextView *view, const char *text);
+int32_t viewCharWidth(TextView *view);
+int32_t frameWidth();
+
+// The number of views inside their message handler; kept by the views' message handler.
+extern std::atomic<int32_t> viewNestingEntries;
+int32_t viewNestingCount();

@@ -73,6 +73,24 @@ class TextBlock {
   // After a failed reload: keeps what there is, or a note, and indexes it again.
   int refresh();
 
+  // Whether the file changed on disk: 1 when its time (kind 4) or size (kind 5) differs, else
+  // 0 with kind 1 no name, 2 no time of the block, 3 no time of the file, 6 unchanged. A file
+  // whose status cannot be read gives 0 and leaves the kind as it was.
+  int checkChanged(int32_t *kind);
+  // It has a name and is neither open, colour text nor help text.
+  bool canReload() const;
+  // Why the block cannot be wrapped, or null.
+  const char *editKindText() const;
+  // The words for a block that an operation cannot take, or null.
+  const char *kindText(int32_t limit) const;
+  // Breaks the lines at word starts beyond wrapWidth (with streamWrap the lines of a paragraph
+  // are joined first); wrapWidth 0 gives back the unwrapped text. 0 or 9.
+  int wrap(int32_t tabSize);
+  // A copy of the unwrapped text; every wrap starts from it.
+  int makeShadow();
+  int restoreShadow();
+  void freeShadow();
+
   const char *fileName() const { return name.get(); }
   int setFileName(const char *fileName);
   // The line by index inside the block; "[null2]" out of range.

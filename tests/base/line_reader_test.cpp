@@ -40,6 +40,10 @@ TEST(LineReader, LineEndsAndTheLastLine) {
       {"empty lines", "\n\r\n\n", {{1, "\n"}, {1, "\n"}, {1, "\n"}, {0, ""}}},
       {"empty file", "", {{0, ""}}},
       {"only cr", "x\r\r\r", {{1, "x"}, {0, ""}}},
+      // CR runs longer than the buffer, before a line and inside one: the line stays whole.
+      {"cr run", "a\n" + std::string(30000, '\r') + "b\n", {{2, "a\n"}, {2, "b\n"}, {0, ""}}},
+      {"cr run inside", "x" + std::string(30000, '\r') + "y\nz", {{3, "xy\n"}, {1, "z"}, {0, ""}}},
+      {"cr run at the end", "x" + std::string(30000, '\r'), {{1, "x"}, {0, ""}}},
   };
   for (const Case &c : cases) {
     TempFile file("lines.txt", c.bytes);

@@ -1,0 +1,163 @@
+#!/usr/bin/env python3
+"""Writes the seed inputs of the fuzz targets into tests/fuzz/seeds/TARGET/, from the archive
+fixtures and from small texts, with the reproducers of faults that were mended. Each input is laid
+out as its target reads it (most take a control byte first). Run it from anywhere; it rewrites the
+seed folders."""
+import os
+import shutil
+
+here = os.path.dirname(os.path.abspath(__file__))
+fixtures = os.path.join(here, '..', 'fixtures', 'archives')
+seeds = os.path.join(here, 'seeds')
+
+
+def fixture(name):
+    with open(os.path.join(fixtures, name), 'rb') as f:
+        return f.read()
+
+
+def header(name, kind, size_field, mode=b'0000644'):
+    h = bytearray(512)
+    h[0:len(name)] = name
+    h[100:100 + len(mode)] = mode
+    h[124:124 + len(size_field)] = size_field
+    h[136:147] = b'11724574077'
+    h[156] = ord(kind)
+    h[257:263] = b'ustar\0'
+    return bytes(h)
+
+
+def octal(n):
+    return b'%011o' % n
+
+
+def blocks(data):
+    return data + b'\0' * (-len(data) % 512)
+
+
+ends = b'\0' * 1024
+plain_tgz = fixture('plain.tgz')
+tar_inputs = {
+    'plain-tar': b'\0' + fixture('plain.tar'),
+    'plain-tgz': b'\1' + plain_tgz,
+    'longname-tar': b'\0' + fixture('longname.tar'),
+    'pax-tar': b'\0' + fixture('pax.tar'),
+    'ustar-tar': b'\0' + fixture('ustar.tar'),
+    'nested-tar': b'\0' + fixture('nested.tar'),
+    'damaged-tar': b'\0' + fixture('damaged.tar'),
+    'truncated-tgz': b'\1' + fixture('truncated.tgz'),
+    # mended: a .tgz without its trailer, or with a wrong check, loaded as complete
+    'no-trailer-tgz': b'\1' + plain_tgz[:-8],
+    'bad-check-tgz': b'\1' + plain_tgz[:-8] + bytes([plain_tgz[-8] ^ 1]) + plain_tgz[-7:],
+    # mended: one header declaring 300,000,000 bytes was allocated in full
+    'huge-header-tar': b'\0' + header(b'huge.txt', '0', octal(300000000)) + ends,
+    # mended: a folder listed with size -1; names with a backslash pair; '..' names
+    'folder-minus-one-tar': b'\0' + header(b'dir/', '5', b'\xff' * 12) + ends,
+    # a device entry and a file of the same name: by name the first one answers, without bytes
+    'same-name-kinds-tar': b'\0' + header(b'55', 'r', octal(0)) + header(b'55', '0', octal(3)) +
+                           blocks(b'abc') + ends,
+    'names-tar': b'\0' + header(b'x\\\\y.txt', '0', octal(3)) + blocks(b'bad') +
+                 header(b'../up.txt', '0', octal(2)) + blocks(b'up') + ends,
+}
+
+gzip_inputs = {
+    'readme-gz': b'\x07' + fixture('readme.gz'),
+    'two-members-gz': b'\x10' + fixture('two-members.txt.gz'),
+    'app-log-gz': b'\x00' + fixture('app.log.gz'),
+    'plain-text': b'\x05not compressed at all\n',
+    'no-trailer-gz': b'\x03' + plain_tgz[:-8],
+    'bad-check-gz': b'\x03' + plain_tgz[:-8] + bytes([plain_tgz[-8] ^ 1]) + plain_tgz[-7:],
+}
+
+snapshot_inputs = {
+    'text': b'\0line 1\r\nline 2\nline 3',
+    'header-like': b'\0:file:x\n:snapfile zmt,1.0.7\nplain :file:\n',
+    'long-line': b'\0first\n' + b'x' * 10000 + b'\nlast\n',
+    # mended: CR runs that fill the line window lost the rest of the file
+    'cr-run-20527': b'\0a\n' + b'\r' * 20527 + b'b\nc\n',
+    'cr-run-20528': b'\0a\n' + b'\r' * 20528 + b'b\nc\n',
+    # mended: wrapping at 5 cut "fghij" one character early
+    'wrap-5': bytes([0x80 | 5]) + b'abcde fghijklmn\n',
+    'wrap-80': bytes([0x80 | 40]) + b'abcdefgh1 ' * 20 + b'\n',
+    'binary': b'\0\x00\x01\x02words in a binary file\x00more words\xff\n',
+}
+
+matchstr_inputs = {
+    'star-part': b'\0xab\0a*b',
+    'anchored': bytes([4 | 8]) + b'abab\0*ab',
+    'escapes': bytes([0x20]) + b'A?\0\\x41\\?',
+    'literal': bytes([0x10 | 8]) + b'some text\0text',
+    # found: a plain empty pattern matches the text at 0 with length 0
+    'literal-empty': b'textb\x96',
+    'anchored-opening-star': b'\x0caB\x0caB\x9fb\0*ab\x9fb',
+    # without case the part takes the earlier 'B' and misses the end anchor
+    'anchors-and-case': b'\x0d' + b'\xff' * 7 + b'aaB' + b'\xff' * 20 + b'b\0*b*****',
+    # mended: a long text with a long pattern anchored at the end took seconds
+    'long-end-anchor': bytes([8]) + b'a' * 2000 + b'b' + b'a' * 1998 + b'b\0a*' + b'a' * 497 + b'b',
+}
+
+search_inputs = {
+    'and-or': b'\x03' + b'foo AND bar OR baz\0a foo and a bar\0',
+    'columns': b'\x03' + b'COL1 foo AND COL2START bar*123 NOT COL3FULL hoo\0foo\tbar 123\thoo\0',
+    'words': b'\x23' + b'WORD get*Name\0call getFileName now\0*.cpp',
+    'wide-column': b'\x01' + b'COL1 zz\0' + b'q' * 5000 + b'\0',
+}
+
+parm_inputs = {
+    'dir-file': b'\0-dir a b -file .txt !.bak\0x.txt\0a\\b',
+    'subdir': b'\x03x -sub .cpp .h -dir y\0m.h\0y\\z',
+    'quoted': b'\x01"a root" -file "*.t?t"\0a.txt\0a root',
+    'upat': b'\x00-upat -dir a -file :.bak\0x.bak\0a',
+}
+
+number_inputs = {
+    'hex-edge': b'0xffffffffffffffff',
+    'hex-long': b'0x1ffffffffffffffff0',
+    'dec-edge': b'99999999999999999999',
+    'negative': b'-9223372036854775808',
+    'size-unit': b'12mb',
+    'date': b'2012-01-31 10:00:00',
+    'compact-date': b'20120131100000',
+    'http-date': b'31 Jan 2012 10:00:00 GMT',
+    'relative': b'3d',
+}
+
+line_inputs = {
+    'mixed-ends': b'\x03a\r\nb\nc\rd\x00e\x1af',
+    'long-line': b'\x00' + b'x' * 30000 + b'\ny\n',
+    'cr-run': b'\xff' + b'a\n' + b'\r' * 20528 + b'b\n',
+    # found: a CR run inside a line made the file line reader end the line early
+    'cr-inside': b'\x40x' + b'\r' * 30000 + b'y\nz\n',
+}
+
+store_inputs = {
+    'two-files': b'\0:snapfile zmt,1.0.7,lprefix=:file:,memory\n\n'
+                 b':file:   mtime=1350000000 size=1234\nC:\\docs\\readme.txt\nfirst line\n\n'
+                 b':file:   mtime=0x10 size=7\nC:\\docs\\b.cpp\nint main;\n\n',
+    # mended: hexadecimal header numbers wrapped negative; a negative size was taken
+    'header-edge': b'\0:snapfile zmt,1.0.7,lprefix=:file:,memory\n\n'
+                   b':file: mtime=0xffffffffffffffff size=-3\nC:\\x.txt\nline\n\n',
+    'plain-text': b'\1just\nsome\nlines\n',
+}
+
+targets = {
+    'tar_reader': tar_inputs,
+    'archive_walk': tar_inputs,
+    'gzip_reader': gzip_inputs,
+    'snapshot_loader': snapshot_inputs,
+    'matchstr': matchstr_inputs,
+    'search_mask': search_inputs,
+    'file_set_parms': parm_inputs,
+    'numbers': number_inputs,
+    'line_reader': line_inputs,
+    'text_store': store_inputs,
+}
+
+if os.path.isdir(seeds):
+    shutil.rmtree(seeds)
+for target, inputs in targets.items():
+    folder = os.path.join(seeds, target)
+    os.makedirs(folder)
+    for name, data in inputs.items():
+        with open(os.path.join(folder, name), 'wb') as f:
+            f.write(data)
