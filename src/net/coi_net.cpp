@@ -82,16 +82,26 @@ bool sameHostPrefix(const char *base, const char *link, int *length) {
 
 // ---- borrowing clients
 
+// The connection-cache key of an address: scheme and host up to the first '/' behind them.
+// False (after the message) when the address has no host; an ftp address also needs the '/'.
+static bool clientKey(const char *url, const char *scheme, const char *what, char *key,
+                      size_t size) {
+  size_t n = strlen(scheme);
+  if (!beginsWith(url, scheme) || strlen(url) <= n) {
+    printError("unable to %s to: %s", what, url);
+    return false;
+  }
+  copyBounded(key, url, size);
+  char *slash = strchr(key + n, '/');
+  if (slash) *slash = '\0';
+  return slash || strcmp(what, "ftp") != 0;
+}
+
 int CoiOpenState::acquireHttp(const char *url) {
   if (sysinit() != 0) return 9;
   if (httpClient) return 0;
-  if (!beginsWith(url, "http://") || strlen(url) <= 7) {
-    printError("unable to http to: %s", url);
-    return 9;
-  }
   char key[190];
-  copyBounded(key, url, sizeof key);
-  if (char *slash = strchr(key + 7, '/')) *slash = '\0';
+  if (!clientKey(url, "http://", "http", key, sizeof key)) return 9;
   httpClient = connectionCache.acquireHttp(key);
   if (!httpClient) {
     printError("unable to http to: %s", key);
@@ -103,15 +113,8 @@ int CoiOpenState::acquireHttp(const char *url) {
 int CoiOpenState::acquireFtp(const char *url) {
   if (sysinit() != 0) return 9;
   if (ftpClient) return 0;
-  if (!beginsWith(url, "ftp://") || strlen(url) <= 6) {
-    printError("unable to ftp to: %s", url);
-    return 9;
-  }
   char key[190];
-  copyBounded(key, url, sizeof key);
-  char *slash = strchr(key + 6, '/');
-  if (!slash) return 9;
-  *slash = '\0';
+  if (!clientKey(url, "ftp://", "ftp", key, sizeof key)) return 9;
   ftpClient = connectionCache.acquireFtp(key);
   if (!ftpClient) {
     printError("unable to ftp to: %s", key);

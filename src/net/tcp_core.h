@@ -22,6 +22,13 @@ void completeHostShorthand(const char *name, char *out, int size);
 // The first IPv4 address of the completed name; false when it has none.
 bool resolveHostShorthand(const char *name, uint32_t *address);
 
+// Splits scheme://host[:port][/path] (at most 289 characters behind the scheme) into host
+// (hostSize bytes), *port (only when the address names one) and *path (behind the first '/'
+// after the host, pointing into host; the empty text behind a port without path; null when
+// absent). 0, or 9 for another scheme or an address holding a line end.
+int splitNetAddress(const char *url, const char *scheme, char *host, int hostSize, char **path,
+                    int32_t *port);
+
 // Shuts the socket down (both ways when both flags are set, sending when only write is set,
 // receiving otherwise) and closes it.
 void shutdownAndClose(SocketHandle socket, bool read, bool write);
