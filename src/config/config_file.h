@@ -7,6 +7,8 @@
 #include "config/language_list.h"
 #include "config/settings_store.h"
 
+class TextBlock;
+
 // The configuration file bview-config.txt as text and lines, and every value its key words set
 // that does not live in the settings store.
 
@@ -98,6 +100,10 @@ class ConfigFile {
   void clear();
   int copyFrom(const ConfigFile &other);
   int parseCommandLine(int argc, char **argv);
+
+  // The configured language whose extensions hold the block name's extension, or null; the
+  // block caches the language's index.
+  SyntaxLanguage *findLanguage(TextBlock *block);
 
   // --- the configuration text
   LanguageList languages;

@@ -17,6 +17,7 @@
 #include "config/config_file.h"
 #include "config/program_switches.h"
 #include "config/settings_store.h"
+#include "render/file_type.h"
 #include "text/loader_thread.h"
 #include "text/message_pump.h"
 #include "text/neighbours.h"

@@ -6,9 +6,6 @@ uint8_t traceMode = 0;
 ViewHooks viewHooks;
 std::atomic<int32_t> viewNestingEntries{0};
 
-// No syntax families are known yet: every file is plain text.
-uint8_t detectFileType(const char *, const char *) { return 0; }
-
 TextView *firstView() { return viewHooks.firstView ? viewHooks.firstView() : nullptr; }
 
 int32_t viewMiddleRow(TextView *view) {

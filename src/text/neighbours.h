@@ -16,10 +16,6 @@ extern std::atomic<TextView *> busyView;
 // The "-trace" start option: the program logs its inner steps.
 extern uint8_t traceMode;
 
-// The syntax family of a file from its name and its first content line (null when there is
-// none); 0 when nothing is recognised.
-uint8_t detectFileType(const char *fileName, const char *firstLine);
-
 // The views fill these in; while a hook is null its call does nothing and gives 0.
 struct ViewHooks {
   TextView *(*firstView)() = nullptr;

@@ -10,6 +10,7 @@
 #include "base/number_text.h"
 #include "base/text_match.h"
 #include "files/file_status.h"
+#include "render/file_type.h"
 #include "search/char_classes.h"
 #include "text/app_log.h"
 #include "text/neighbours.h"
