@@ -319,7 +319,9 @@ TEST_F(CoiFtp, EveryFailedOpenGivesTheClientBack) {
     EXPECT_EQ(coi.openFtp(c.mode), 9) << c.url;
     testing::internal::GetCapturedStdout();
     EXPECT_FALSE(coi.openState()->ftpClient) << c.url;
-    if (c.message) EXPECT_TRUE(messages.has(c.message)) << messages.joined();
+    if (c.message) {
+      EXPECT_TRUE(messages.has(c.message)) << messages.joined();
+    }
     if (tcpcore *client = connectionCache.client(key.c_str())) {
       EXPECT_EQ(client->lockCount(), 0) << c.url;
     }
