@@ -50,6 +50,9 @@ struct ClipSettings {
   uint8_t onTop = 0;
 
   ClipSettings();
+  // Whether any automation setting is on, and all of them off again.
+  bool anyActive() const;
+  void disableAll();
 };
 
 class ConfigFile {
@@ -99,7 +102,7 @@ class ConfigFile {
   void logUserCommand(const char *command) const;
   void clear();
   int copyFrom(const ConfigFile &other);
-  int parseCommandLine(int argc, char **argv);
+  int parseCommandLine(const char **cursor);
 
   // The configured language whose extensions hold the block name's extension, or null; the
   // block caches the language's index.

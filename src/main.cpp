@@ -1,0 +1,11 @@
+#include <windows.h>
+
+#include "view/app_startup.h"
+
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int showCommand) {
+  int exitCode = 0;
+  if (!appInit(instance, commandLine, showCommand, &exitCode)) return exitCode;
+  int result = appRun();
+  appShutdown();
+  return result;
+}

@@ -1,0 +1,109 @@
+# The end-to-end harness: runs ./bview on make test's X display and Wine prefix and drives it
+# with xdotool like a user. Source it from a test script; every test runs alone (RUN_SERIAL).
+set -uo pipefail
+
+e2e_top=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+e2e_out=$e2e_top/build/e2e
+mkdir -p "$e2e_out"
+e2e_tmp=$(mktemp -d)
+e2e_pid=
+export BVIEW_WINEPREFIX=${BVIEW_WINEPREFIX:-${WINEPREFIX:?make test sets the Wine prefix}}
+: "${DISPLAY:?make test sets the X display}"
+
+e2e_cleanup() {
+  if [ -n "$e2e_pid" ] && kill -0 "$e2e_pid" 2>/dev/null; then
+    # Only what this test started: the launcher and the program below it.
+    pkill -TERM -P "$e2e_pid" 2>/dev/null
+    kill "$e2e_pid" 2>/dev/null
+    wait "$e2e_pid" 2>/dev/null
+  fi
+  rm -rf "$e2e_tmp"
+}
+trap e2e_cleanup EXIT
+
+e2e_fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# The Windows form of a Linux path.
+e2e_winpath() { echo "Z:$(realpath -m "$1" | sed 's|/|\\|g')"; }
+
+# Starts ./bview with -conf of a fresh temporary file and the given arguments (Linux paths are
+# turned into Z:\ paths) in the background.
+e2e_start() {
+  local conf=$e2e_tmp/bview-config.txt
+  : >"$conf"
+  local args=(-conf "$(e2e_winpath "$conf")") a
+  for a in "$@"; do
+    if [ -e "$a" ]; then args+=("$(e2e_winpath "$a")"); else args+=("$a"); fi
+  done
+  "$e2e_top/bview" "${args[@]}" >"$e2e_tmp/out.log" 2>&1 &
+  e2e_pid=$!
+}
+
+# Waits up to $2 seconds (default 60) for a window named exactly $1; prints its id.
+e2e_wait_window() {
+  local name=$1 limit=${2:-60} id i
+  for ((i = 0; i < limit * 5; i++)); do
+    id=$(xdotool search --name "^${name}\$" 2>/dev/null | head -n 1)
+    if [ -n "$id" ]; then echo "$id"; return 0; fi
+    kill -0 "$e2e_pid" 2>/dev/null || return 1
+    sleep 0.2
+  done
+  return 1
+}
+
+e2e_focus() { xdotool windowfocus --sync "$1" 2>/dev/null || xdotool windowfocus "$1"; sleep 0.3; }
+
+# Keys to the focused window, as xdotool names them.
+e2e_key() { xdotool key --delay 80 "$@"; }
+
+e2e_click() { xdotool mousemove --sync "$1" "$2" click 1; }
+
+# A screenshot of the whole display into build/e2e/$1.png; prints its path.
+e2e_shot() {
+  local file=$e2e_out/$1.png
+  import -window root "$file" 2>/dev/null
+  echo "$file"
+}
+
+# The clipboard text up to its first NUL (Wine exports the whole block).
+e2e_clip() {
+  xclip -o -selection clipboard 2>/dev/null |
+    python3 -c 'import sys; sys.stdout.buffer.write(sys.stdin.buffer.read().split(b"\0")[0])'
+}
+
+# Answers a message box captioned $1 with the key $2.
+e2e_answer_box() {
+  local id
+  id=$(e2e_wait_window "$1" "${3:-60}") || return 1
+  e2e_focus "$id"
+  e2e_key "$2"
+}
+
+# Waits up to $1 seconds (default 30) for the program to end; prints its exit code.
+e2e_wait_exit() {
+  local limit=${1:-30} i
+  for ((i = 0; i < limit * 5; i++)); do
+    kill -0 "$e2e_pid" 2>/dev/null || break
+    sleep 0.2
+  done
+  if kill -0 "$e2e_pid" 2>/dev/null; then echo timeout; return 1; fi
+  wait "$e2e_pid"
+  local rc=$?
+  e2e_pid=
+  echo "$rc"
+}
+
+# The number of text lines in a region (x y width height) of a screenshot: runs of pixel rows
+# that hold dark ink, separated by rows without any.
+e2e_text_lines() {
+  convert "$1" -crop "${4}x${5}+${2}+${3}" +repage -colorspace Gray -threshold 50% -negate \
+    -scale "1x${5}!" -threshold 0 -depth 8 gray:- 2>/dev/null |
+    python3 -c '
+import sys
+rows = sys.stdin.buffer.read()
+runs, inside = 0, False
+for v in rows:
+    if v and not inside: runs += 1
+    inside = bool(v)
+print(runs)'
+}
