@@ -33,9 +33,6 @@ int findInFile(Coi *) { return unavailable(C_FIND, "findInFile"); }
 int freezeFile(const char *, int64_t *, int64_t *, int32_t) {
   return unavailable(C_FREEZE, "freezeFile");
 }
-int addRefSource(const char *) { return unavailable(C_REFSOURCE, "addRefSource"); }
-int addRefTarget(Coi *) { return unavailable(C_REFTARGET, "addRefTarget"); }
-int renameToCleanName(const char *) { return unavailable(C_RENAME, "renameToCleanName"); }
 int listAliasBatch(const char *, int) { return unavailable(C_ALIASBATCH, "listAliasBatch"); }
 int replaceInFile(Coi *) { return unavailable(C_REPLACE, "replaceInFile"); }
 int replaceInMemory(Coi *) { return unavailable(C_REPLACEMEM, "replaceInMemory"); }
