@@ -85,20 +85,26 @@ uint32_t unpackPass(const uint8_t *packed, uint32_t size, uint8_t *target) {
 
 }  // namespace
 
-uint8_t *packBlock(const uint8_t *data, uint32_t size, uint32_t *packedSize) {
-  uint32_t n = packPass(data, size, nullptr);
+namespace {
+
+// Runs a pass once for the size and once into an exactly sized block.
+uint8_t *runTwice(uint32_t (*pass)(const uint8_t *, uint32_t, uint8_t *), const uint8_t *in,
+                  uint32_t size, uint32_t *outSize) {
+  uint32_t n = pass(in, size, nullptr);
   uint8_t *block = new uint8_t[n ? n : 1];
-  packPass(data, size, block);
-  if (packedSize) *packedSize = n;
+  pass(in, size, block);
+  if (outSize) *outSize = n;
   return block;
 }
 
+}  // namespace
+
+uint8_t *packBlock(const uint8_t *data, uint32_t size, uint32_t *packedSize) {
+  return runTwice(packPass, data, size, packedSize);
+}
+
 uint8_t *unpackBlock(const uint8_t *packed, uint32_t size, uint32_t *unpackedSize) {
-  uint32_t n = unpackPass(packed, size, nullptr);
-  uint8_t *block = new uint8_t[n ? n : 1];
-  unpackPass(packed, size, block);
-  if (unpackedSize) *unpackedSize = n;
-  return block;
+  return runTwice(unpackPass, packed, size, unpackedSize);
 }
 
 int writeDataRow(const uint8_t *bytes, uint32_t count, int form) {

@@ -18,21 +18,15 @@ using Bytes = std::vector<uint8_t>;
 
 namespace {
 
-Bytes pack(const Bytes &data) {
+Bytes convert(uint8_t *(*op)(const uint8_t *, uint32_t, uint32_t *), const Bytes &in) {
   uint32_t n = 0;
-  uint8_t *p = packBlock(data.data(), (uint32_t)data.size(), &n);
+  uint8_t *p = op(in.data(), (uint32_t)in.size(), &n);
   Bytes out(p, p + n);
   delete[] p;
   return out;
 }
-
-Bytes unpack(const Bytes &packed) {
-  uint32_t n = 0;
-  uint8_t *p = unpackBlock(packed.data(), (uint32_t)packed.size(), &n);
-  Bytes out(p, p + n);
-  delete[] p;
-  return out;
-}
+Bytes pack(const Bytes &data) { return convert(packBlock, data); }
+Bytes unpack(const Bytes &packed) { return convert(unpackBlock, packed); }
 
 Bytes text(const std::string &s) { return Bytes(s.begin(), s.end()); }
 
