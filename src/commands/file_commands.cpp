@@ -30,9 +30,6 @@ int listOneFile(Coi *, int, int32_t *, int32_t *, int64_t *, int64_t *, int64_t 
   return unavailable(C_LIST, "listOneFile");
 }
 int findInFile(Coi *) { return unavailable(C_FIND, "findInFile"); }
-int freezeFile(const char *, int64_t *, int64_t *, int32_t) {
-  return unavailable(C_FREEZE, "freezeFile");
-}
 int listAliasBatch(const char *, int) { return unavailable(C_ALIASBATCH, "listAliasBatch"); }
 int replaceInFile(Coi *) { return unavailable(C_REPLACE, "replaceInFile"); }
 int replaceInMemory(Coi *) { return unavailable(C_REPLACEMEM, "replaceInMemory"); }
