@@ -102,6 +102,9 @@ class ConfigFile {
   void logUserCommand(const char *command) const;
   void clear();
   int copyFrom(const ConfigFile &other);
+  // Reads the viewer's options at the cursor, loads the configuration in between and applies
+  // BVIEW_CONFIG; the cursor is left at the first text that is no viewer option. 0, or 9 after
+  // the error box for a misplaced -linux or -conf.
   int parseCommandLine(const char **cursor);
 
   // The configured language whose extensions hold the block name's extension, or null; the

@@ -1,10 +1,49 @@
 #include "config/fonts.h"
 
+#include <cstring>
+
+#include "base/text_utils.h"
+#include "config/settings_store.h"
+#include "text/app_log.h"
+
 HFONT mainfont = nullptr;
 HFONT mainfont2 = nullptr;
 HFONT smallfont = nullptr;
 HFONT smallfont2 = nullptr;
 HFONT menufont = nullptr;
 
-// The fonts are not made yet: the views draw with the system font.
-int createFonts() { return 9; }
+int createFonts() {
+  static HFONT *const handles[kFontSlots] = {&mainfont, &mainfont2, &smallfont, &smallfont2,
+                                             &menufont};
+  static const char *const names[kFontSlots] = {"mainfont", "mainfont2", "smallfont",
+                                                "smallfont2", "menufont"};
+  for (int32_t slot = 0; slot < kFontSlots; slot++) {
+    const char *face = settingsStore.fontName(slot);
+    if (!face || !face[0]) {
+      logError(0, "no %s defined", names[slot]);
+      if (slot == FONT_MENU) break;
+      continue;
+    }
+    FontSpec spec;
+    int32_t spacing = 0;
+    settingsStore.fontSpec(slot, &spec, &spacing);
+    // The line spacing is no part of the font; the views add it when they measure.
+    LOGFONTA description = {};
+    description.lfHeight = spec.height;
+    description.lfWidth = spec.width;
+    description.lfWeight = spec.weight;
+    description.lfPitchAndFamily = spec.pitchAndFamily;
+    description.lfQuality = spec.quality;
+    description.lfOutPrecision = spec.outPrecision;
+    description.lfCharSet = spec.charSet;
+    copyBounded(description.lfFaceName, face, 22);
+    HFONT font = CreateFontIndirectA(&description);
+    if (!font) {
+      logError(0, "cannot create %s", names[slot]);
+      continue;
+    }
+    if (*handles[slot]) DeleteObject(*handles[slot]);
+    *handles[slot] = font;
+  }
+  return 0;
+}

@@ -2,8 +2,6 @@
 
 #include "text/key_translation.h"
 
-uint8_t numericKeypadFlag = 0;
-
 int filterTranslateMessage(const tagMSG *message) {
   bool keyMessage = message->message == WM_KEYDOWN || message->message == WM_KEYUP;
   bool keypadDigit = message->wParam >= VK_NUMPAD0 && message->wParam <= VK_NUMPAD9;

@@ -1,0 +1,3 @@
+#include "net/ftp_client.h"
+
+void setBulkMode(uint8_t) {}
