@@ -30,7 +30,7 @@ e2e_winpath() { echo "Z:$(realpath -m "$1" | sed 's|/|\\|g')"; }
 # turned into Z:\ paths) in the background.
 e2e_start() {
   local conf=$e2e_tmp/bview-config.txt
-  : >"$conf"
+  echo "config-version 156" >"$conf"
   local args=(-conf "$(e2e_winpath "$conf")") a
   for a in "$@"; do
     if [ -e "$a" ]; then args+=("$(e2e_winpath "$a")"); else args+=("$a"); fi
@@ -79,18 +79,19 @@ e2e_answer_box() {
   e2e_key "$2"
 }
 
-# Waits up to $1 seconds (default 30) for the program to end; prints its exit code.
+# Waits up to $1 seconds (default 30) for the program to end; its exit code goes into e2e_rc
+# ("timeout" when it did not end). Not in a subshell: only this shell can wait for it.
 e2e_wait_exit() {
   local limit=${1:-30} i
+  e2e_rc=timeout
   for ((i = 0; i < limit * 5; i++)); do
     kill -0 "$e2e_pid" 2>/dev/null || break
     sleep 0.2
   done
-  if kill -0 "$e2e_pid" 2>/dev/null; then echo timeout; return 1; fi
+  kill -0 "$e2e_pid" 2>/dev/null && return 1
   wait "$e2e_pid"
-  local rc=$?
+  e2e_rc=$?
   e2e_pid=
-  echo "$rc"
 }
 
 # The number of text lines in a region (x y width height) of a screenshot: runs of pixel rows

@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Without anything to load the viewer shows its intro text.
+. "$(dirname "$0")/lib.sh"
+e2e_start
+id=$(e2e_wait_window "Brelvin View" 60) || { cat "$e2e_tmp/out.log"; e2e_fail "no frame window"; }
+sleep 2
+shot=$(e2e_shot intro)
+eval "$(xdotool getwindowgeometry --shell "$id")"
+seen=$(e2e_text_lines "$shot" "$X" "$((Y + 50))" "$WIDTH" "$((HEIGHT - 50))")
+[ "$seen" -ge 1 ] || e2e_fail "the intro shows no text"
+e2e_focus "$id"
+e2e_key alt+F4
+e2e_wait_exit 30
+[ "$e2e_rc" = 0 ] || e2e_fail "exit code $e2e_rc"

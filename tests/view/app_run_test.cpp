@@ -1,0 +1,154 @@
+// Start-up and shutdown run in-process on a fixture folder.
+#include <string>
+#include <vector>
+
+#include "base/message_box.h"
+#include "base/process_exit.h"
+#include "config/config_file.h"
+#include "config/settings_store.h"
+#include "support/temp_file.h"
+#include "text/neighbours.h"
+#include "text/text_store.h"
+#include "view/app_startup.h"
+#include "view/view_test_support.h"
+
+using viewtest::drainMessages;
+using viewtest::logHas;
+
+namespace {
+
+struct Box {
+  std::string text, caption;
+};
+std::vector<Box> &boxes() {
+  static std::vector<Box> list;
+  return list;
+}
+int answerBox(const char *text, const char *caption, unsigned) {
+  boxes().push_back({text, caption});
+  return ANSWER_OK;
+}
+std::vector<int> &exits() {
+  static std::vector<int> list;
+  return list;
+}
+void recordExit(int code) { exits().push_back(code); }
+uint64_t twoHundredMb() { return 200ull * 1000000; }
+
+// The program started in-process with "-linux -conf <temp file>" and the given arguments;
+// appShutdown runs after every test.
+class StartupTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    boxes().clear();
+    exits().clear();
+    messageBoxHook = answerBox;
+    exitHook = recordExit;
+    freeMemoryHook = twoHundredMb;
+  }
+  void TearDown() override {
+    appShutdown();
+    quit = drainMessages();
+    messageBoxHook = nullptr;
+    exitHook = nullptr;
+    freeMemoryHook = nullptr;
+  }
+  bool start(const std::string &args, const std::string &config = "") {
+    conf.reset(new testsupport::TempFile("bview-config.txt", "config-version 156\n" + config));
+    line = std::string("-linux -conf ") + conf->path() + (args.empty() ? "" : " " + args);
+    bool ok = appInit(GetModuleHandleA(nullptr), line.c_str(), SW_SHOWNOACTIVATE, &exitCode);
+    drainMessages();
+    return ok;
+  }
+  std::string boxCaptions() const {
+    std::string all;
+    for (const Box &b : boxes()) all += b.caption + "|";
+    return all;
+  }
+  std::unique_ptr<testsupport::TempFile> conf;
+  std::string line;
+  int exitCode = -99;
+  bool quit = false;
+};
+
+const std::string kFixture = std::string("\"") + BVIEW_FIXTURES + "/view\"";
+
+TEST_F(StartupTest, FolderStartShowsItsLines) {
+  ASSERT_TRUE(start(kFixture)) << boxCaptions();
+  ASSERT_EQ(viewCount, 1);
+  TextView *v = viewTable[0];
+  HWND frame = masterFrame.frameWindow;
+  ASSERT_NE(frame, nullptr);
+  char title[100];
+  GetWindowTextA(frame, title, sizeof title);
+  EXPECT_STREQ(title, "Brelvin View");
+  EXPECT_NE(GetMenu(frame), nullptr);
+  std::string screen;
+  for (int32_t r = 0; r < v->rows; ++r) screen += std::string(v->rowText[r]) + "\n";
+  for (const char *l : {"alpha line one", "gamma line three", "delta in the second file", "epsilon"})
+    EXPECT_NE(screen.find(l), std::string::npos) << l << "\n" << screen;
+  EXPECT_TRUE(startupDone);
+  EXPECT_EQ(reloadBusy, 0) << "the busy state ends with the load";
+  EXPECT_TRUE(logHas("load ask limit = 128 mbytes"));
+}
+
+TEST_F(StartupTest, ConfiguredLoadLimitIsKept) {
+  ASSERT_TRUE(start(kFixture, "maxload 600\n")) << boxCaptions();
+  EXPECT_EQ(configFile.maxLoad, 600);
+  EXPECT_FALSE(logHas("load ask limit = 128"));
+}
+
+TEST_F(StartupTest, EmptyCommandLineShowsTheIntro) {
+  ASSERT_TRUE(start("")) << boxCaptions();
+  EXPECT_GT(mainText.lineCount(), 0);
+  EXPECT_NE(std::string(mainText.line(mainText.lineCount() - 2)).find("// intro"), std::string::npos);
+  EXPECT_TRUE(boxes().empty());
+}
+
+TEST_F(StartupTest, InstanceIdNamesClassAndTitles) {
+  ASSERT_TRUE(start(std::string("-id X ") + kFixture)) << boxCaptions();
+  EXPECT_STREQ(viewClassName, "BrelvinView_X");
+  char cls[100];
+  GetClassNameA(viewTable[0]->window, cls, sizeof cls);
+  EXPECT_STREQ(cls, "BrelvinView_X");
+  EXPECT_STREQ(viewTable[0]->titleText, "X_1");
+}
+
+TEST_F(StartupTest, RejectedParametersEndWith9) {
+  EXPECT_FALSE(start(kFixture + " -bogus"));
+  EXPECT_EQ(exitCode, 9);
+  ASSERT_FALSE(boxes().empty());
+  EXPECT_EQ(boxes().back().caption, "Brelvin View: wrong parameters");
+  EXPECT_NE(boxes().back().text.find("Please check the syntax"), std::string::npos);
+  EXPECT_EQ(reloadBusy, 0);
+}
+
+TEST_F(StartupTest, FilterTextOfAFolderStart) {
+  ASSERT_TRUE(start("")) << boxCaptions();
+  settingsStore.setString(SET_FILEMASK, "*.txt");
+  settingsStore.setFlag(SET_USEFILEMASK, 1);
+  char text[2000];
+  ASSERT_EQ(buildStartupFilterText("C:\\data", text, sizeof text), 0);
+  EXPECT_STREQ(text, "-dir \"C:\\data\"  -file *.txt");
+  EXPECT_TRUE(logHas("[blue] using filename filter: *.txt"));
+  settingsStore.setFlag(SET_USEFILEMASK, 0);
+  EXPECT_EQ(buildStartupFilterText("C:\\data", text, sizeof text), 9) << "no filter, no text";
+}
+
+TEST_F(StartupTest, ShutdownAllowsAnotherStart) {
+  ASSERT_TRUE(start("")) << boxCaptions();
+  appShutdown();
+  EXPECT_EQ(viewCount, 0);
+  EXPECT_EQ(masterFrame.frameWindow, nullptr);
+  ASSERT_TRUE(start("")) << boxCaptions();
+  EXPECT_EQ(viewCount, 1);
+}
+
+TEST_F(StartupTest, FrameCloseEndsTheMessageLoop) {
+  ASSERT_TRUE(start("")) << boxCaptions();
+  PostMessageA(masterFrame.frameWindow, WM_CLOSE, 0, 0);
+  EXPECT_EQ(appRun(), 0);
+}
+
+}  // namespace
+
