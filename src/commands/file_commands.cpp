@@ -10,7 +10,7 @@ namespace {
 
 enum Command {
   C_MD5GEN, C_DETAB, C_ENTAB, C_LIST, C_FIND, C_FREEZE, C_REFSOURCE,
-  C_REFTARGET, C_RENAME, C_ALIASBATCH, C_REPLACE, C_REPLACEMEM, C_SCANTAB, C_FILTER,
+  C_REFTARGET, C_RENAME, C_ALIASBATCH, C_REPLACE, C_REPLACEMEM, C_SCANTAB,
   C_DELETE, C_VERSION, C_DIRSIZE, C_FREEZEDIR, C_DELETEDIR, C_COUNT
 };
 
@@ -34,9 +34,6 @@ int listAliasBatch(const char *, int) { return unavailable(C_ALIASBATCH, "listAl
 int replaceInFile(Coi *) { return unavailable(C_REPLACE, "replaceInFile"); }
 int replaceInMemory(Coi *) { return unavailable(C_REPLACEMEM, "replaceInMemory"); }
 int scantabFile(const char *) { return unavailable(C_SCANTAB, "scantabFile"); }
-int filterFile(Coi *, const char *, const char *, int64_t, const char *) {
-  return unavailable(C_FILTER, "filterFile");
-}
 int deleteOneFile(const char *) { return unavailable(C_DELETE, "deleteOneFile"); }
 int printFileVersion(Coi *) { return unavailable(C_VERSION, "printFileVersion"); }
 

@@ -4,6 +4,7 @@
 #include "commands/hex_dump.h"
 #include "commands/line_ends.h"
 #include "commands/run_command.h"
+#include "commands/text_filter.h"
 
 class Coi;
 class FileList;
@@ -25,8 +26,6 @@ int listAliasBatch(const char *name, int flags);
 int replaceInFile(Coi *coi);
 int replaceInMemory(Coi *coi);
 int scantabFile(const char *name);
-int filterFile(Coi *coi, const char *text, const char *attributes, int64_t length,
-               const char *outName);
 int deleteOneFile(const char *name);
 int printFileVersion(Coi *coi);
 

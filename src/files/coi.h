@@ -48,6 +48,7 @@ class CoiOpenState {
 
   // An http client for the address from the connection cache; 0, or 9 after a message.
   int acquireHttp(const char *url);
+  int acquireFtp(const char *url);
   // The archive reader of this Coi, made on first use.
   ArchiveSubReader *subReader();
 
@@ -176,6 +177,8 @@ class Coi {
   bool isOnHttp() const;
   bool isOnFtp() const;
   bool isFolderOnHttp() const;
+  bool isFolderOnFtp() const;
+  int openFtpDir();
   int openHttpDir();
   Coi *findElement(const char *entryName);
   int prefetchWeb(bool force);

@@ -469,7 +469,11 @@ int Coi::readWhole(int64_t limit, char **buffer, int64_t *size) {
       return 9;
     }
   }
-  close();
+  // A download that fails its final check (an ftp checksum) must not leave its bytes behind.
+  if (close() != 0 && isNet()) {
+    free(b);
+    return 9;
+  }
   if (capacity - used > 1000) {
     if (char *smaller = (char *)realloc(b, (size_t)used + 10)) b = smaller;
   }

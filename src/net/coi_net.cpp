@@ -14,6 +14,7 @@
 #include "files/coi_io.h"
 #include "files/coi_table.h"
 #include "net/connection_cache.h"
+#include "net/ftp_client.h"
 #include "net/http_client.h"
 #include "text/app_log.h"
 
@@ -66,6 +67,7 @@ bool hasControlOrBlank(const std::string &text) {
 bool Coi::isOnHttp() const { return (kNetFeatures & 1) && startsWithHttp(); }
 bool Coi::isOnFtp() const { return (kNetFeatures & 1) && startsWithFtp(); }
 bool Coi::isFolderOnHttp() const { return false; }
+bool Coi::isFolderOnFtp() const { return isOnFtp() && ftpIsFolder(); }
 
 bool sameHostPrefix(const char *base, const char *link, int *length) {
   if (!beginsWith(base, "http://") || !beginsWith(link, "http://")) return false;
@@ -80,19 +82,42 @@ bool sameHostPrefix(const char *base, const char *link, int *length) {
 
 // ---- borrowing clients
 
+// The connection-cache key of an address: scheme and host up to the first '/' behind them.
+// False (after the message) when the address has no host; an ftp address also needs the '/'.
+static bool clientKey(const char *url, const char *scheme, const char *what, char *key,
+                      size_t size) {
+  size_t n = strlen(scheme);
+  if (!beginsWith(url, scheme) || strlen(url) <= n) {
+    printError("unable to %s to: %s", what, url);
+    return false;
+  }
+  copyBounded(key, url, size);
+  char *slash = strchr(key + n, '/');
+  if (slash) *slash = '\0';
+  return slash || strcmp(what, "ftp") != 0;
+}
+
 int CoiOpenState::acquireHttp(const char *url) {
   if (sysinit() != 0) return 9;
   if (httpClient) return 0;
-  if (!beginsWith(url, "http://") || strlen(url) <= 7) {
-    printError("unable to http to: %s", url);
-    return 9;
-  }
   char key[190];
-  copyBounded(key, url, sizeof key);
-  if (char *slash = strchr(key + 7, '/')) *slash = '\0';
+  if (!clientKey(url, "http://", "http", key, sizeof key)) return 9;
   httpClient = connectionCache.acquireHttp(key);
   if (!httpClient) {
     printError("unable to http to: %s", key);
+    return 9;
+  }
+  return 0;
+}
+
+int CoiOpenState::acquireFtp(const char *url) {
+  if (sysinit() != 0) return 9;
+  if (ftpClient) return 0;
+  char key[190];
+  if (!clientKey(url, "ftp://", "ftp", key, sizeof key)) return 9;
+  ftpClient = connectionCache.acquireFtp(key);
+  if (!ftpClient) {
+    printError("unable to ftp to: %s", key);
     return 9;
   }
   return 0;
@@ -106,10 +131,7 @@ int Coi::openVirtualDir() {
   os->listed = 1;
   if (isArchive(true)) return openZipDir();
   if (isOnHttp()) return openHttpDir();
-  if (isOnFtp()) {
-    printError("unable to ftp to: %s", name());
-    return 9;
-  }
+  if (isOnFtp()) return openFtpDir();
   return 9;
 }
 
@@ -189,8 +211,39 @@ Coi *Coi::httpNextEntry() {
 
 void Coi::httpCloseDir() { openState()->dirOpen = 0; }
 
+int Coi::openFtpDir() {
+  if (!isOnFtp()) return 9;
+  CoiOpenState *os = openState();
+  if (os->acquireFtp(name()) != 0) return 9;
+  FtpClient *client = os->ftpClient;
+  if (client->splitUrl(name()) != 0) {
+    printError("ftp: wrong url format: %s", name());
+    releaseFtp(os);
+    return 9;
+  }
+  if (client->ensureLogin(client->host(), client->port()) != 0) {
+    printError("ftp login failed: %s", client->host());
+    releaseFtp(os);
+    return 9;
+  }
+  CoiTable *table = os->entries();
+  table->clear();
+  if (client->list(client->path(), &table, name()) != 0) {
+    printError("ftp list failed: %s", client->host());
+    releaseFtp(os);
+    return 9;
+  }
+  os->entryIndex = 0;
+  releaseFtp(os);
+  return 0;
+}
+
 Coi *Coi::ftpNextEntry() {
-  if (!openState()->dirOpen) printError("ftp nextEntry() called without openDir()");
+  // Files only: the walk does not go into the server's sub-folders.
+  while (Coi *entry = nextListedEntry(this, "ftp nextEntry() called without openDir()")) {
+    if (!entry->isDir()) return entry;
+    if (entry->decRef() <= 0) delete entry;
+  }
   return nullptr;
 }
 
@@ -235,18 +288,49 @@ const char *Coi::httpHeader(const char *field) {
   return openState()->headerMap->get(field, nullptr);
 }
 
-// ---- ftp: no client yet
+// ---- ftp
 
 int Coi::openFtp(const char *mode) {
-  (void)mode;
-  printError("unable to ftp to: %s", name());
-  return 9;
+  if (!isOnFtp() || strcmp(mode, "rb") != 0) return 9;
+  CoiOpenState *os = openState();
+  if (os->acquireFtp(name()) != 0) return 9;
+  FtpClient *client = os->ftpClient;
+  if (client->splitUrl(name()) != 0) {
+    printError("ftp: wrong url format: %s", name());
+    releaseFtp(os);
+    return 9;
+  }
+  int rc = 9;
+  for (int attempt = 0; attempt < 2; attempt++) {
+    if (client->ensureLogin(client->host(), client->port()) != 0) {
+      rc = 9;
+      break;
+    }
+    rc = client->openDownload(client->path(), mode);
+    if (rc < 10) break;
+    printNote("ftp session expired, retrying\n");
+    client->logout();
+  }
+  if (rc != 0) {
+    if (rc >= 10) {
+      printNote("ftp communication failed (connection closed)\n");
+      client->logout();
+    }
+    releaseFtp(os);
+    return rc;
+  }
+  os->isOpen = 1;
+  return 0;
 }
 
 int64_t Coi::readFtp(char *buffer, int64_t length) {
-  (void)buffer;
-  printError("ftp not open, cannot read: %s (%d)", name(), (int)length);
-  return 0;
+  CoiOpenState *os = openState();
+  if (!os->ftpClient || !os->isOpen) {
+    printError("ftp not open, cannot read: %s (%d)", name(), (int)os->isOpen);
+    return 0;
+  }
+  if (length > 0x40000000) length = 0x40000000;
+  return os->ftpClient->read(buffer, (int)length);
 }
 
 int Coi::closeFtp() {
@@ -256,9 +340,10 @@ int Coi::closeFtp() {
     os->isOpen = 0;
     return 9;
   }
+  int rc = os->ftpClient->closeDownload();
   releaseFtp(os);
   os->isOpen = 0;
-  return 0;
+  return rc;
 }
 
 // ---- whole content

@@ -59,24 +59,7 @@ void HttpClient::reset() {
 }
 
 int HttpClient::splitUrl(const char *url) {
-  host_[0] = '\0';
-  path_ = nullptr;
-  if (strncmp(url, "http://", 7) != 0) return 9;
-  // A line end would end the request line early and smuggle in a header of its own.
-  if (strchr(url, '\r') || strchr(url, '\n')) return 9;
-  copyBounded(host_, url + 7, 290);
-  char *p = host_;
-  while (*p && *p != '/' && *p != ':') p++;
-  if (*p == ':') {
-    *p = '\0';
-    port_ = (int32_t)atol(p + 1);
-    char *slash = strchr(p + 1, '/');
-    path_ = slash ? slash + 1 : p + 1 + strlen(p + 1);
-  } else if (*p == '/') {
-    *p = '\0';
-    path_ = p + 1;
-  }
-  return 0;
+  return splitNetAddress(url, "http://", host_, sizeof host_, &path_, &port_);
 }
 
 int HttpClient::resolveLink(const char *base, const char *link) {

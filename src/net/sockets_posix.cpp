@@ -64,6 +64,14 @@ int socketLocalPort(SocketHandle s, unsigned *port) {
   return 0;
 }
 
+int socketPeerAddress(SocketHandle s, uint32_t *address) {
+  sockaddr_in at{};
+  socklen_t length = sizeof at;
+  if (getpeername((int)s, (sockaddr *)&at, &length) != 0) return -1;
+  *address = at.sin_addr.s_addr;
+  return 0;
+}
+
 int socketSetBlocking(SocketHandle s, bool blocking) {
   int flags = fcntl((int)s, F_GETFL, 0);
   if (flags < 0) return -1;
@@ -100,3 +108,41 @@ void socketShutdown(SocketHandle s, int how) {
 void socketClose(SocketHandle s) { ::close((int)s); }
 
 int socketLastError() { return errno; }
+
+SocketHandle socketOpenDatagram() {
+  int s = ::socket(AF_INET, SOCK_DGRAM, 0);
+  return s < 0 ? NO_SOCKET : (SocketHandle)s;
+}
+
+int socketSetReuseAddress(SocketHandle s) {
+  int on = 1;
+  return setsockopt((int)s, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on) == 0 ? 0 : -1;
+}
+
+int socketSendTo(SocketHandle s, const char *data, int length, uint32_t address, unsigned port) {
+  sockaddr_in to{};
+  to.sin_family = AF_INET;
+  to.sin_port = htons((uint16_t)port);
+  to.sin_addr.s_addr = address;
+  return (int)::sendto((int)s, data, (size_t)length, 0, (const sockaddr *)&to, sizeof to);
+}
+
+int socketRecvFrom(SocketHandle s, char *buffer, int size, uint32_t *address, unsigned *port) {
+  sockaddr_in from{};
+  socklen_t length = sizeof from;
+  int n = (int)::recvfrom((int)s, buffer, (size_t)size, 0, (sockaddr *)&from, &length);
+  if (n >= 0) {
+    *address = from.sin_addr.s_addr;
+    *port = ntohs(from.sin_port);
+  }
+  return n;
+}
+
+int socketJoinMulticast(SocketHandle s, uint32_t group, uint32_t interfaceAddress) {
+  ip_mreq request{};
+  request.imr_multiaddr.s_addr = group;
+  request.imr_interface.s_addr = interfaceAddress;
+  return setsockopt((int)s, IPPROTO_IP, IP_ADD_MEMBERSHIP, &request, sizeof request) == 0 ? 0 : -1;
+}
+
+int socketHostName(char *out, int size) { return gethostname(out, (size_t)size) == 0 ? 0 : -1; }

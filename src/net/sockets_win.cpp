@@ -57,6 +57,14 @@ int socketLocalPort(SocketHandle s, unsigned *port) {
   return 0;
 }
 
+int socketPeerAddress(SocketHandle s, uint32_t *address) {
+  sockaddr_in at{};
+  int length = sizeof at;
+  if (getpeername((SOCKET)s, (sockaddr *)&at, &length) != 0) return -1;
+  *address = at.sin_addr.s_addr;
+  return 0;
+}
+
 int socketSetBlocking(SocketHandle s, bool blocking) {
   u_long nonBlocking = blocking ? 0 : 1;
   return ioctlsocket((SOCKET)s, FIONBIO, &nonBlocking) == 0 ? 0 : -1;
@@ -91,3 +99,41 @@ void socketShutdown(SocketHandle s, int how) {
 void socketClose(SocketHandle s) { closesocket((SOCKET)s); }
 
 int socketLastError() { return WSAGetLastError(); }
+
+SocketHandle socketOpenDatagram() {
+  SOCKET s = ::socket(AF_INET, SOCK_DGRAM, IPPROTO_UDP);
+  return s == INVALID_SOCKET ? NO_SOCKET : (SocketHandle)s;
+}
+
+int socketSetReuseAddress(SocketHandle s) {
+  int on = 1;
+  return setsockopt((SOCKET)s, SOL_SOCKET, SO_REUSEADDR, (const char *)&on, sizeof on) == 0 ? 0 : -1;
+}
+
+int socketSendTo(SocketHandle s, const char *data, int length, uint32_t address, unsigned port) {
+  sockaddr_in to{};
+  to.sin_family = AF_INET;
+  to.sin_port = htons((u_short)port);
+  to.sin_addr.s_addr = address;
+  return ::sendto((SOCKET)s, data, length, 0, (const sockaddr *)&to, sizeof to);
+}
+
+int socketRecvFrom(SocketHandle s, char *buffer, int size, uint32_t *address, unsigned *port) {
+  sockaddr_in from{};
+  int length = sizeof from;
+  int n = ::recvfrom((SOCKET)s, buffer, size, 0, (sockaddr *)&from, &length);
+  if (n >= 0) {
+    *address = from.sin_addr.s_addr;
+    *port = ntohs(from.sin_port);
+  }
+  return n;
+}
+
+int socketJoinMulticast(SocketHandle s, uint32_t group, uint32_t interfaceAddress) {
+  ip_mreq request{};
+  request.imr_multiaddr.s_addr = group;
+  request.imr_interface.s_addr = interfaceAddress;
+  return setsockopt((SOCKET)s, IPPROTO_IP, IP_ADD_MEMBERSHIP, (const char *)&request, sizeof request) == 0 ? 0 : -1;
+}
+
+int socketHostName(char *out, int size) { return gethostname(out, size) == 0 ? 0 : -1; }

@@ -74,6 +74,29 @@ bool resolveHostShorthand(const char *name, uint32_t *address) {
   return socketResolve(completed, address);
 }
 
+int splitNetAddress(const char *url, const char *scheme, char *host, int hostSize, char **path,
+                    int32_t *port) {
+  host[0] = '\0';
+  *path = nullptr;
+  size_t n = strlen(scheme);
+  if (strncmp(url, scheme, n) != 0) return 9;
+  // A line end would end the request or command early and smuggle in one of its own.
+  if (strchr(url, '\r') || strchr(url, '\n')) return 9;
+  copyBounded(host, url + n, hostSize < 290 ? hostSize : 290);
+  char *p = host;
+  while (*p && *p != '/' && *p != ':') p++;
+  if (*p == ':') {
+    *p = '\0';
+    *port = (int32_t)atol(p + 1);
+    char *slash = strchr(p + 1, '/');
+    *path = slash ? slash + 1 : p + 1 + strlen(p + 1);
+  } else if (*p == '/') {
+    *p = '\0';
+    *path = p + 1;
+  }
+  return 0;
+}
+
 void shutdownAndClose(SocketHandle socket, bool read, bool write) {
   socketShutdown(socket, read && write ? 2 : write ? 1 : 0);
   socketClose(socket);
@@ -324,6 +347,15 @@ int tcpcon::receive(char *buffer, int size) {
     total += n;
   }
   return total;
+}
+
+int tcpcon::receiveSome(char *buffer, int size) {
+  if (userBreak || size <= 0 || !waitReadable()) return 0;
+  TransferScope scope("read tcp");
+  int n = socketRecv(socket_, buffer, size);
+  if (n <= 0) return 0;
+  addTransferBytes(n);
+  return n;
 }
 
 int tcpcon::sendRaw(const char *data, int length) { return socketSend(socket_, data, length); }

@@ -22,6 +22,13 @@ void completeHostShorthand(const char *name, char *out, int size);
 // The first IPv4 address of the completed name; false when it has none.
 bool resolveHostShorthand(const char *name, uint32_t *address);
 
+// Splits scheme://host[:port][/path] (at most 289 characters behind the scheme) into host
+// (hostSize bytes), *port (only when the address names one) and *path (behind the first '/'
+// after the host, pointing into host; the empty text behind a port without path; null when
+// absent). 0, or 9 for another scheme or an address holding a line end.
+int splitNetAddress(const char *url, const char *scheme, char *host, int hostSize, char **path,
+                    int32_t *port);
+
 // Shuts the socket down (both ways when both flags are set, sending when only write is set,
 // receiving otherwise) and closes it.
 void shutdownAndClose(SocketHandle socket, bool read, bool write);
@@ -89,6 +96,8 @@ class tcpcon {
   // Receives until size bytes came, the peer closed or the user stopped; the count. Nothing at
   // all when userBreak is already set.
   int receive(char *buffer, int size);
+  // One receive of at most size bytes (waiting for the first); the count, 0 at the end.
+  int receiveSome(char *buffer, int size);
   int sendRaw(const char *data, int length);
   // One line without its line end (into the line buffer when buffer is null); null when the
   // connection ends before a line feed or the user stopped.

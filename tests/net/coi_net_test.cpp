@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "base/time_text.h"
 #include "base/tool_settings.h"
 #include "files/archive_fixtures.h"
 #include "files/coi_cache.h"
@@ -14,10 +15,13 @@
 #include "files/file_set_parms.h"
 #include "files/snap_test_support.h"
 #include "files/tree_walk.h"
+#include "net/ftp_client.h"
 #include "net_test_support.h"
 
 namespace {
 
+using nettest::ftpHost;
+using nettest::ftpScripted;
 using nettest::NetTest;
 using nettest::scripted;
 using nettest::served;
@@ -199,6 +203,136 @@ TEST_F(NetWalk, AServedArchiveGivesTheEntriesOfTheLocalFile) {
   // The entries carry their own times from the archive, so whole sections compare.
   EXPECT_EQ(fromWeb, fromDisk);
   EXPECT_EQ(errors(), Strings{});
+}
+
+// The time the real ftp peer lists for a file: its modification time in UTC, to the minute
+// (or the day for older files), read back as a listing time.
+int64_t listedTime(int64_t mtime) {
+  time_t t = (time_t)mtime;
+  tm *g = gmtime(&t);
+  char text[40];
+  bool old = (int64_t)time(nullptr) - mtime > 180 * 86400;
+  strftime(text, sizeof text, old ? "%b %d %Y" : "%b %d %H:%M", g);
+  int64_t out = 0;
+  EXPECT_EQ(parseDateTime(text, &out), 0) << text;
+  return out;
+}
+
+TEST_F(NetWalk, AnFtpFolderLoadsItsFilesWithContentSizeAndTime) {
+  std::string folder = std::string(BVIEW_FIXTURES) + "/ftp/";
+  std::string root = ftpHost("ftp") + "/";
+  Strings expected;
+  for (const char *name : {"alpha.txt", "beta.txt"}) {
+    Coi local((folder + name).c_str());
+    expected.push_back(header(listedTime(local.getTime()), local.getSize()));
+    expected.push_back(root + name);
+    std::string bytes = fixtures::fileBytes(folder + name);
+    size_t at = 0, end;
+    while ((end = bytes.find('\n', at)) != std::string::npos) {
+      expected.push_back(bytes.substr(at, end - at));
+      at = end + 1;
+    }
+    expected.push_back("");
+  }
+  testing::internal::CaptureStdout();
+  Strings lines = walk(root, false);
+  std::string out = testing::internal::GetCapturedStdout();
+  // The empty file is skipped by the listing, and the sub-folder is not walked into.
+  EXPECT_EQ(lines, expected);
+  EXPECT_NE(out.find("] skip, size=0: empty.txt\n"), std::string::npos) << out;
+  EXPECT_EQ(errors(), Strings{});
+}
+
+class CoiFtp : public NetTest {};
+
+TEST_F(CoiFtp, AChecksumMismatchKeepsNoContent) {
+  std::string url = ftpScripted("zft102", "mismatch.txt");
+  testing::internal::CaptureStdout();
+  Coi coi(url.c_str());
+  char *buffer = nullptr;
+  int64_t size = 0;
+  EXPECT_EQ(coi.readWhole(100000000, &buffer, &size), 9);
+  testing::internal::GetCapturedStdout();
+  EXPECT_EQ(buffer, nullptr);
+  EXPECT_EQ(size, 0);
+  EXPECT_TRUE(messages.has("md5 mismatch - transfered file corrupted (size=")) << messages.joined();
+  EXPECT_FALSE(coi.isOpen());
+  Strings sent = ftpTranscripts("EE\n\n");
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].substr(sent[0].size() - 4), "EE\n\n");
+  FtpClient *client = static_cast<FtpClient *>(connectionCache.client(ftpHost("zft102").c_str()));
+  ASSERT_TRUE(client);
+  EXPECT_EQ(client->lockCount(), 0);
+}
+
+TEST_F(CoiFtp, AClosedControlConnectionIsLoggedInAgain) {
+  // The plain peer ends the control connection after this listing.
+  Coi folder(ftpScripted("ftpplain", "expire/").c_str());
+  ASSERT_EQ(openDir(&folder), 0);
+  closeDir(&folder);
+  Coi file(ftpScripted("ftpplain", "after.txt").c_str());
+  ASSERT_EQ(file.open("rb"), 0);
+  char line[100];
+  EXPECT_EQ(file.readLine(line, sizeof line), 25);
+  EXPECT_STREQ(line, "zft line 01 of after.txt\n");
+  EXPECT_EQ(file.close(), 0);
+  EXPECT_TRUE(messages.has("|ftp session expired, retrying|")) << messages.joined();
+  EXPECT_FALSE(messages.has("communication failed"));
+  EXPECT_EQ(ftpTranscripts().size(), 2u);
+}
+
+TEST_F(CoiFtp, TheListingHandsOutFilesOnly) {
+  Coi folder(ftpScripted("zft102", "dir/").c_str());
+  testing::internal::CaptureStdout();
+  ASSERT_EQ(openDir(&folder), 0);
+  testing::internal::GetCapturedStdout();
+  Strings names;
+  while (Coi *entry = nextEntry(&folder)) {
+    names.push_back(entry->name());
+    if (entry->decRef() <= 0) delete entry;
+  }
+  closeDir(&folder);
+  EXPECT_EQ(names, (Strings{ftpScripted("zft102", "dir/first file.txt"),
+                            ftpScripted("zft102", "dir/compact.bin"),
+                            ftpScripted("zft102", "dir/notes.txt")}));
+  EXPECT_TRUE(folder.isFolderOnFtp());
+  EXPECT_FALSE(Coi(ftpScripted("zft102", "dir/a.txt").c_str()).isFolderOnFtp());
+  EXPECT_EQ(nextEntry(&folder), nullptr);
+  EXPECT_EQ(messages.texts().back(), "ftp nextEntry() called without openDir()");
+}
+
+TEST_F(CoiFtp, EveryFailedOpenGivesTheClientBack) {
+  std::string key = ftpHost("zft102");
+  struct Case {
+    std::string url;
+    const char *mode;
+    const char *message;
+  } cases[] = {
+      {key + "/a\r\nb.txt", "rb", "ftp: wrong url format: "},
+      {ftpScripted("zft102", "meta513.txt"), "rb", "unsupported ZFT protocol version"},
+      {ftpScripted("zft102", "a.txt"), "wb", nullptr},
+  };
+  for (const Case &c : cases) {
+    messages.clear();
+    testing::internal::CaptureStdout();
+    Coi coi(c.url.c_str());
+    EXPECT_EQ(coi.openFtp(c.mode), 9) << c.url;
+    testing::internal::GetCapturedStdout();
+    EXPECT_FALSE(coi.openState()->ftpClient) << c.url;
+    if (c.message) {
+      EXPECT_TRUE(messages.has(c.message)) << messages.joined();
+    }
+    if (tcpcore *client = connectionCache.client(key.c_str())) {
+      EXPECT_EQ(client->lockCount(), 0) << c.url;
+    }
+  }
+  Coi closed(ftpScripted("zft102", "a.txt").c_str());
+  char buffer[10];
+  messages.clear();
+  EXPECT_EQ(closed.readFtp(buffer, sizeof buffer), 0);
+  EXPECT_EQ(closed.closeFtp(), 9);
+  EXPECT_EQ(messages.texts(), (Strings{"ftp not open, cannot read: " + ftpScripted("zft102", "a.txt") + " (0)",
+                                       "ftp not open, cannot close: " + ftpScripted("zft102", "a.txt")}));
 }
 
 }  // namespace

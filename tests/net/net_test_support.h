@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "base/clock.h"
 #include "base/tool_settings.h"
 #include "base/user_break.h"
 #include "files/coi_cache.h"
@@ -55,6 +56,14 @@ inline std::string scriptBase() { return "http://127.0.0.1:" + std::to_string(po
 inline std::string scripted(const std::string &rest) {
   return scriptBase() + "/t/" + tag() + "/" + rest;
 }
+// An address of a scripted ftp peer ("ftpplain", "zft102", "zft101", "zft99") under this test's
+// tag, and the real one ("ftp") over the fixture folder's ftp/ folder.
+inline std::string ftpHost(const std::string &kind) {
+  return "ftp://127.0.0.1:" + std::to_string(port(kind));
+}
+inline std::string ftpScripted(const std::string &kind, const std::string &rest) {
+  return ftpHost(kind) + "/t/" + tag() + "/" + rest;
+}
 inline std::string served(const std::string &rest) {
   return "http://127.0.0.1:" + std::to_string(port("http")) + "/" + rest;
 }
@@ -85,12 +94,13 @@ class NetTest : public testing::Test {
   void TearDown() override { resetNetwork(); }
 
   // The requests the scripted peer received under a tag (this test's by default), in order.
-  static std::vector<std::string> requests(const std::string &which = tag()) {
+  static std::vector<std::string> requests(const std::string &which = tag(),
+                                           const std::string &record = "_requests") {
     tcpcore core("record");
     tcpcon *c = nullptr;
     std::vector<std::string> out;
     if (core.connect("127.0.0.1", (unsigned)port("script"), &c) != 0) return out;
-    c->sendLine(("GET /_requests/" + which + " HTTP/1.1").c_str());
+    c->sendLine(("GET /" + record + "/" + which + " HTTP/1.1").c_str());
     c->sendLine("");
     std::string answer;
     char buffer[4096];
@@ -106,6 +116,21 @@ class NetTest : public testing::Test {
       if (end == std::string::npos) end = all.size();
       out.push_back(all.substr(at, end - at));
       at = end + 1;
+    }
+    return out;
+  }
+
+  // What the scripted ftp peers received under this test's tag, one text per connection. The
+  // peer may still be reading the last bytes, so this waits (briefly) until the ending shows.
+  static std::vector<std::string> ftpTranscripts(const std::string &ending = "") {
+    std::vector<std::string> out;
+    for (int round = 0; round < 40; round++) {
+      out = requests(tag(), "_ftp");
+      if (ending.empty() || (!out.empty() && out.back().size() >= ending.size() &&
+                             out.back().compare(out.back().size() - ending.size(), ending.size(),
+                                                ending) == 0))
+        break;
+      sleepMs(50);
     }
     return out;
   }

@@ -6,11 +6,18 @@
   way) and a record of every request's bytes, read back under /_requests/TAG.
 - hold: a listening socket that never accepts: connects to it complete and then stay silent.
 - closed: a bound socket that does not listen: connects to it are refused.
+- ftp: Debian's pyftpdlib, anonymous and read-only over the fixture folder's ftp/ folder.
+- ftpplain, zft102, zft101, zft99: scripted ftp peers (greetings, listings, PASV answers that
+  name another host, the zft server side); what they received is read back under /_ftp/TAG.
 
 The ports go into the state file as "name port" lines, written once everything listens.
 """
 import argparse
 import functools
+import hashlib
+import logging
+import re
+import struct
 import http.server
 import os
 import select
@@ -156,6 +163,12 @@ class ScriptHandler(socketserver.BaseRequestHandler):
         if target.startswith("http://"):  # as the proxy
             slash = target.find("/", 7)
             target = target[slash:] if slash >= 0 else "/"
+        if target.startswith("/_ftp/"):
+            tag = target[len("/_ftp/"):]
+            with records_lock:
+                body = b"\x01".join(ftp_records.get(tag, {}).values())
+            sock.sendall(answer("200 OK", body, "application/octet-stream"))
+            return
         if target.startswith("/_requests/"):
             tag = target[len("/_requests/"):]
             with records_lock:
@@ -209,6 +222,204 @@ class QuietFiles(http.server.SimpleHTTPRequestHandler):
 
 ROOT = "."
 
+# ---- scripted ftp peers
+
+FTP_GREETINGS = {
+    "ftpplain": ["220-scripted ftp peer", "220-second line of the greeting", "220 ready"],
+    "zft102": ["220-scripted zft peer", "220 ready. zft 102"],
+    "zft101": ["220 ready. zft 101"],
+    "zft99": ["220 ready. zft 99"],
+}
+
+LISTING = [
+    "drwxr-xr-x   2 owner group     4096 Dec 19 05:52 two words",
+    "-rw-r--r--   1 owner group       31 Dec 18 10:15 first file.txt",
+    "-rw-r--r--   1 owner group        0 Dec 18 10:15 empty.txt",
+    "-rw-r--r--b  1 owner group      100 20261218101500 compact.bin",
+    "-rw-r--r--t  1 owner group      200 20261218101501 notes.txt",
+    "bad line",
+]
+
+ftp_records = {}  # tag -> {connection number: every byte the client sent}
+ftp_connections = [0]
+
+
+def zft_content(leaf):
+    return b"".join(b"zft line %02d of %s\n" % (i, leaf.encode()) for i in range(1, 41))
+
+
+class FtpScriptHandler(socketserver.BaseRequestHandler):
+    kind = "ftpplain"
+
+    def setup(self):
+        self.request.settimeout(30)
+        self.buf = b""
+        self.transcript = b""
+        self.tag = None
+        self.listener = None
+        with records_lock:
+            ftp_connections[0] += 1
+            self.number = ftp_connections[0]
+
+    def more(self):
+        data = self.request.recv(65536)
+        if not data:
+            raise EOFError
+        self.buf += data
+        self.transcript += data
+        self.save()
+
+    def save(self):
+        if self.tag:
+            with records_lock:
+                ftp_records.setdefault(self.tag, {})[self.number] = self.transcript
+
+    def line(self):
+        while b"\n" not in self.buf:
+            self.more()
+        line, self.buf = self.buf.split(b"\n", 1)
+        return line.rstrip(b"\r").decode("latin-1")
+
+    def command(self):
+        while True:
+            line = self.line()
+            if line:
+                return line
+
+    def send(self, data):
+        self.request.sendall(data)
+
+    def reply(self, text):
+        self.send((text + "\r\n").encode())
+
+    def accept_data(self):
+        self.listener.settimeout(30)
+        conn, _ = self.listener.accept()
+        self.listener.close()
+        self.listener = None
+        return conn
+
+    def handle(self):
+        try:
+            self.send("".join(l + "\r\n" for l in FTP_GREETINGS[self.kind]).encode())
+            while self.serve_one():
+                pass
+        except (EOFError, OSError):
+            pass
+
+    def serve_one(self):
+        word, _, arg = self.command().partition(" ")
+        found = re.search(r"t/([^/ ]+)/", arg)
+        if found and not self.tag:
+            self.tag = found.group(1)
+            self.save()
+        leaf = arg.rsplit("/", 1)[-1]
+        if word == "USER":
+            self.reply("331 send the password")
+        elif word == "PASS":
+            self.reply("230-welcome")
+            self.reply("230 logged in")
+        elif word == "TYPE":
+            self.reply("200 type set")
+        elif word == "PASV":
+            self.listener = socket.socket()
+            self.listener.bind(("127.0.0.1", 0))
+            self.listener.listen(1)
+            port = self.listener.getsockname()[1]
+            # Another host than this one: the client must connect here all the same.
+            self.reply("227 Entering Passive Mode (10,0,0,5,%d,%d)" % (port // 256, port % 256))
+        elif word == "LIST":
+            self.reply("150 listing follows")
+            conn = self.accept_data()
+            conn.sendall("".join(l + "\r\n" for l in LISTING).encode())
+            conn.close()
+            self.reply("226 listing done")
+            return "expire" not in arg
+        elif word == "RETR":
+            self.reply("150 sending")
+            conn = self.accept_data()
+            conn.sendall(zft_content(leaf))
+            conn.close()
+            self.reply("226 transfer done")
+        elif word == "SLST":
+            self.reply("150 listing follows")
+            self.send("".join(l + "\r\n" for l in LISTING).encode())
+            self.reply("226 listing done")
+            return "expire" not in arg
+        elif word in ("SGET", "SOPEN"):
+            self.zft_download(word, leaf)
+        else:
+            self.reply("500 unknown command")
+        return True
+
+    def zft_download(self, word, leaf):
+        version = int(self.kind[3:])
+        content = zft_content(leaf)
+        digest = hashlib.md5(content).digest()
+        sent_sum = bytes(16) if "mismatch" in leaf else digest
+        if "skip" in leaf:
+            self.send(b"SKIP 5\r\n#####")
+        self.reply("200 file follows")
+        if "meta513" in leaf:
+            self.send(struct.pack("<I", 513) + bytes(513))
+            return
+        if "metashort" in leaf:
+            self.send(struct.pack("<I", 8) + struct.pack(">Q", len(content)))
+            return
+        if version >= 102:
+            # Four meta bytes more than this version needs: the client skips them.
+            meta = struct.pack(">QQQ", len(content), 1700000000, 0) + b"more"
+        else:
+            meta = struct.pack(">Q", len(content)) + sent_sum
+        self.send(struct.pack("<I", len(meta)) + meta)
+        if version < 102:
+            self.send(content)
+        elif word == "SGET":
+            self.send(content + sent_sum + b"226 transfer done\r\n")
+        else:
+            position = 0
+            while True:
+                name, _, count = self.command().partition(" ")
+                if name == "SREAD":
+                    n = int(count)
+                    self.send(content[position:position + n])
+                    position += n
+                elif name == "SSUM":
+                    self.send(sent_sum)
+                elif name == "SCLOSE":
+                    self.reply("226 closed")
+                    break
+                else:
+                    self.reply("500 unexpected in a download")
+        self.command()  # the client's verdict, kept in the transcript
+
+
+def ftp_script_server(kind):
+    handler = type("FtpScript_" + kind, (FtpScriptHandler,), {"kind": kind})
+    return ScriptServer(("127.0.0.1", 0), handler)
+
+
+def real_ftp_server(root):
+    from pyftpdlib.authorizers import DummyAuthorizer
+    from pyftpdlib.handlers import FTPHandler
+    from pyftpdlib.servers import ThreadedFTPServer
+
+    logging.getLogger("pyftpdlib").setLevel(logging.WARNING)
+
+    class Handler(FTPHandler):
+        def respond(self, resp, logfun=None):
+            # The listing wants the opening reply "150"; this peer says "125" when the passive
+            # data connection is already there.
+            if resp.startswith("125 "):
+                resp = "150 " + resp[4:]
+            return FTPHandler.respond(self, resp, logfun) if logfun else FTPHandler.respond(self, resp)
+
+    authorizer = DummyAuthorizer()
+    authorizer.add_anonymous(root, perm="elr")
+    Handler.authorizer = authorizer
+    Handler.passive_ports = None
+    return ThreadedFTPServer(("127.0.0.1", 0), Handler)
+
 
 def main():
     global script_port, ROOT
@@ -230,14 +441,22 @@ def main():
     closed = socket.socket()
     closed.bind(("127.0.0.1", 0))
 
-    for server in (files, script):
+    ftp_scripts = {kind: ftp_script_server(kind) for kind in FTP_GREETINGS}
+    real_ftp = real_ftp_server(os.path.join(args.root, "ftp"))
+
+    for server in [files, script] + list(ftp_scripts.values()):
         threading.Thread(target=server.serve_forever, daemon=True).start()
+    threading.Thread(target=real_ftp.serve_forever, kwargs={"handle_exit": False},
+                     daemon=True).start()
 
     tmp = args.state + ".tmp"
     with open(tmp, "w") as f:
         f.write("pid %d\nhttp %d\nscript %d\nhold %d\nclosed %d\n" % (
             os.getpid(), files.server_address[1], script_port, hold.getsockname()[1],
             closed.getsockname()[1]))
+        f.write("ftp %d\n" % real_ftp.address[1])
+        for kind, server in ftp_scripts.items():
+            f.write("%s %d\n" % (kind, server.server_address[1]))
     os.replace(tmp, args.state)
 
     # Bounded life: ends after the lifetime or once the state file is gone.

@@ -5,7 +5,10 @@
 state=$1
 root=$2
 rm -f "$state" "$state.tmp"
-setsid python3 "$(dirname "$0")/net_servers.py" --state "$state" --root "$root" --lifetime 1200 \
+# Debian's python, which has the ftp server library.
+python=/usr/bin/python3
+[ -x "$python" ] || python=python3
+setsid "$python" "$(dirname "$0")/net_servers.py" --state "$state" --root "$root" --lifetime 1200 \
   </dev/null >"$state.log" 2>&1 &
 for _ in $(seq 100); do
   [ -s "$state" ] && exit 0
