@@ -12,7 +12,7 @@ if [ "$(id -u)" -eq 0 ]; then SUDO=; else SUDO=sudo; fi
 packages=(cmake make ninja-build g++ g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix
           wine wine32:i386 wine64 xvfb xdotool xclip x11-apps imagemagick libz-mingw-w64-dev
           zlib1g-dev libpng-dev libjpeg62-turbo-dev googletest dpkg-dev python3 clang
-          libclang-rt-14-dev python3-pyftpdlib)
+          libclang-rt-14-dev python3-pyftpdlib zip)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -8,11 +8,7 @@
 
 namespace {
 
-enum Command {
-  C_FREEZE, C_REFSOURCE,
-  C_REFTARGET, C_RENAME,
-  C_FREEZEDIR, C_COUNT
-};
+enum Command { C_FREEZEDIR, C_COUNT };
 
 std::atomic<uint8_t> reported[C_COUNT];
 
@@ -23,12 +19,6 @@ int unavailable(Command command, const char *name) {
 
 }  // namespace
 
-int freezeFile(const char *, int64_t *, int64_t *, int32_t) {
-  return unavailable(C_FREEZE, "freezeFile");
-}
-int addRefSource(const char *) { return unavailable(C_REFSOURCE, "addRefSource"); }
-int addRefTarget(Coi *) { return unavailable(C_REFTARGET, "addRefTarget"); }
-int renameToCleanName(const char *) { return unavailable(C_RENAME, "renameToCleanName"); }
 
 int freezeDir(const char *, int, FileList *, int64_t *, int64_t *) {
   return unavailable(C_FREEZEDIR, "freezeDir");

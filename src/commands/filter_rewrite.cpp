@@ -472,7 +472,7 @@ int buildColumnForm(const char *form, bool blockMode, int lineNumber, int outNum
           printError("cannot evaluate: %.*s (rc=%d)", (int)(close - q - 1), q + 1, rc);
           return 9;
         }
-        // The expression formats itself; the spec in front of it applies as well.
+        // The expression formats itself; the width and alignment in front of it applies as well.
         q = close + 1;
       } else {
         item = false;
