@@ -9,6 +9,8 @@ class WordDictionary {
   void clear();
   void freeSuggestions();
   int loadSuggestions(const char *path, int flag);
+  // (pending) one more use of the first word of the text
+  void countSuggestion(const char *text);
 };
 extern WordDictionary wordDictionary;
 

@@ -5,6 +5,9 @@
 
 class TextView;
 
+// The program version, as the banner and the update page name it.
+#define BVIEW_VERSION "1.5.6.2"
+
 // Start-up, the message loop and the shutdown of the program; WinMain runs them in order, the
 // window tests in-process.
 

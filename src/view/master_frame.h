@@ -28,6 +28,10 @@ class MasterFrame {
   int32_t currentView = 0;
   uint8_t rebuilding = 0;
 
+  // (pending) tiling and frame modes
+  void toggleTiling();
+  void toggleMaximize();
+  void setFrameMode(int overscan);
   int readWorkArea();
   int initWorkArea();
   int setArea(int32_t ax, int32_t ay, int32_t w, int32_t h, int32_t extra, int exact);

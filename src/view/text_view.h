@@ -56,6 +56,11 @@ struct ViewPosition {
   int32_t focusRow = 3;
   uint32_t topLine = 0;
   uint8_t inUse = 0;
+  // (pending) typing and search fields
+  int32_t findCursor = 0, pathCursor = 0;
+  uint8_t pathFocus = 0;
+  int32_t resultLine = -1;
+  int32_t spotLine = 0;
 };
 
 class TextView {
@@ -192,6 +197,121 @@ class TextView {
   int saveBookmarkSet(int32_t set, int tag);
   void leaveFilter();
 
+  // Keys: the key, character and ALT-key branches of the message handler.
+  LRESULT onKeyMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+  LRESULT onKeyDown(WPARAM key);
+  LRESULT onKeyUp(WPARAM key);
+  LRESULT onCharacter(WPARAM wp);
+  LRESULT onSysKeyDown(HWND hwnd, WPARAM key, LPARAM lp);
+  LRESULT onSysKeyUp(HWND hwnd, WPARAM key, LPARAM lp);
+  void onControlLetter(char letter);
+  int32_t pageSize();
+  bool hasSelection() const;
+  bool dividedIntoFiles();
+  enum MaskMove { kMaskHome, kMaskEnd, kMaskLeft, kMaskRight };
+  void moveMaskCursor(int how);
+  void cycleMaxSearchDelay();
+  void applyPowerSettings();
+  void stepBackpale();
+
+  // Commands.
+  void showTabSize();
+  bool firstHitIsHighlightable();
+  int bookmarkCurrentPosition(int withRemark);
+  int editConfigInNotepad();
+  void openUpdatePage();
+  void setSearchOption(int32_t control, int32_t value);
+
+  // (pending) entries of other parts that keys and commands call
+  void setTooltip(const char *text, int keepPosition, int32_t x, int32_t y);
+  void showInfoBox(const char *text, int kind);
+  void stampControlDown();
+  void cycleFindMaskReset(int flag);
+  int prevFile();
+  int nextFileEnd();
+  void keepEndVisible(int refreshView);
+  int nextHit();
+  int prevHit();
+  void noteKeystroke(int32_t key);
+  int setFindMask(const char *text, int redrawOnly);
+  int setPathMask(const char *text, int noArm);
+  int pasteClipboard(int importOnly);
+  int copyViewText(int all);
+  void typeSearchKey(int32_t key);
+  void toggleMaximize(int restore);
+  void cycleResultFocus();
+  void toggleFilterView();
+  void toggleSearchSequence();
+  void toggleSearchOperators();
+  int reloadChanged(int flags, const char *name, TextBlock *block, int32_t wrapWidth, int stream);
+  int runUserCommand(const char *text, int action, int target = 0, char *out = nullptr,
+                     int flags = 0, int extra = 0);
+  void toggleFileList();
+  void armSearchTimer(int retry);
+  void onF12();
+  bool runUserKey(const char *name, int unused);
+  void toggleBookmarkDisplay(int fontStep);
+  void selectBookmarkSet(int32_t set);
+  void onShiftReleased();
+  void onControlReleased();
+  void onAltReleased();
+  void toggleEasySettings();
+  void toggleAutoFilter();
+  void onCtrlB();
+  bool ctrlDOverride();
+  void toggleFilterFileNames();
+  int openInEditor();
+  void openFindDialog(int flag);
+  void toggleClipWordGroup();
+  int jumpToReference(int flag);
+  void toggleFilterHighlights();
+  bool showHighlightDialog();
+  void togglePositionHighlight();
+  void toggleBookFont();
+  void toggleMainFont();
+  void onCtrlShiftL();
+  void narrowToCurrentFile(int search);
+  void toggleTabDisplay();
+  int cutPathMask();
+  int reloadNamed(int stream);
+  int stepForward(int probe);
+  int stepBack(int probe);
+  void shiftBookmark(char direction, int select);
+  int32_t viewMode(int listAsNormal = 0) const;
+  void saveBookmarks();
+  void raiseViews(int keepOrder);
+  int changeWeight(int direction);
+  void showAbout();
+  int showHowTo(int32_t id);
+  void toggleLineMatch();
+  void searchInNextView(const char *text, int32_t a, int32_t b, int32_t c, int32_t d,
+                        char direction, int flags, int tag);
+  bool showRemarkDialog(int mode);
+  int copyVisibleText();
+  int copyBookmarkList();
+  int chooseFont(int slot);
+  void resetFonts();
+  int openSetup();
+  void redrawOthers();
+  TextView *handToView(const char *text, char target, int flags);
+  void gotoLineInBlock(TextBlock *block, int32_t offset);
+  int buildFileSelection(int compile);
+  uint8_t isFileSelected(int32_t blockIndex);
+  void activate(int force);
+  void clearHistory();
+
+  // Goto line and the same file in another view.
+  int gotoLineDialog();
+  int jumpToSameFile();
+  int sameLineText(const char *a, const char *b);
+  bool findSimilarLine(int32_t line, int32_t *outOffset, int *outCode);
+
+  // Scrolling by lines and pages.
+  void scrollUpLine();
+  void scrollDownLine();
+  void scrollUpLines(int32_t n);
+  void scrollDownLines(int32_t n);
+
   // Fields, in the order the object lays them out.
   HWND window = nullptr;
   char rowText[kScreenRows][kRowSlot] = {};
@@ -273,6 +393,20 @@ class TextView {
   // The focus line kept around a change of the tiling direction.
   int64_t keptFocusLine = 0;
 
+  // Keys and commands.
+  uint8_t escapePressed = 0;
+  // Word hits are highlighted in the filtered view.
+  uint8_t filterWordHits = 1;
+  // (pending) fields of other parts
+  int32_t selectionAnchor = -1;
+  int32_t highlightedLine = -1;
+  int32_t lastMouseX = -1, lastMouseY = -1;
+  char completion[100] = {};
+  uint8_t searchTimerArmed = 0;
+  uint8_t bookmarkOverlay = 0;
+  char infoBoxText[790] = {};
+  int32_t infoBoxKind = 0;
+
   // Status line.
   char statusText[kStatusMax + 1] = {};
   int64_t statusExpiryTick = 0;
@@ -301,3 +435,21 @@ void killAllViewTimers();
 extern StringTable *globalHighlights;
 // The character width the load progress display reads.
 extern int32_t progressCharWidth;
+
+// Rows of a view that show no text: the title row and the two mask lines.
+constexpr int32_t kNonTextRows = 3;
+// The virtual key code of the last key-down message.
+extern int32_t lastKeyDown;
+// The host of the update-information page; empty: none configured.
+extern char updateHost[200];
+
+// Goto line and the same file in another view.
+INT_PTR CALLBACK gotoLineDialogProc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp);
+// What the goto-line dialog's edit field held when it closed.
+extern char gotoLineText[500];
+TextBlock *findSameFile(TextStore *store, TextView *target, const char *fileName,
+                        int32_t sourceLine, bool *outOutside);
+void reverseLowerPath(const char *text, char *buffer, int32_t bufferSize);
+const char *codePageInfoText(const char *text);
+HBRUSH lightBrush();
+void centerDialog(HWND dialog);

@@ -13,7 +13,18 @@ uint8_t middleButtonDown = 0;
 // The least a view needs until its full message handler exists: painting, sizing, its end and
 // its timers.
 LRESULT TextView::onMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  shiftDown = (keyState(VK_SHIFT) & 0x8000) ? 1 : 0;
+  ctrlDown = (keyState(VK_CONTROL) & 0x8000) ? 1 : 0;
+  altDown = (keyState(VK_MENU) & 0x8000) ? 1 : 0;
+  if (altDown) ctrlDown = 0;
   switch (msg) {
+    case WM_KEYDOWN:
+    case WM_KEYUP:
+    case WM_CHAR:
+    case WM_SYSKEYDOWN:
+    case WM_SYSKEYUP:
+    case WM_SYSCHAR:
+      return onKeyMessage(hwnd, msg, wp, lp);
     case WM_PAINT: {
       PAINTSTRUCT ps;
       HDC dc = BeginPaint(hwnd, &ps);

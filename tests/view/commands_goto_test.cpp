@@ -1,0 +1,129 @@
+// Goto line, the file of the same name in another view, and the code page text.
+#include <cstring>
+#include <string>
+
+#include "keys_test_support.h"
+#include "search/char_classes.h"
+#include "text/text_block.h"
+
+using keystest::KeysTest;
+using viewtest::logHas;
+
+namespace {
+
+// Answers the goto-line dialog: the text goes into the edit field and "Goto" is pressed.
+const char *typedLine = nullptr;
+HHOOK cbtHook = nullptr;
+LRESULT CALLBACK answerDialog(int code, WPARAM wp, LPARAM lp) {
+  if (code == HCBT_ACTIVATE) {
+    HWND dialog = reinterpret_cast<HWND>(wp);
+    char caption[60] = {};
+    GetWindowTextA(dialog, caption, sizeof caption);
+    if (strcmp(caption, "Goto line number:") == 0) {
+      SetDlgItemTextA(dialog, 632, typedLine);
+      PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(631, BN_CLICKED), 0);
+    }
+  }
+  return CallNextHookEx(cbtHook, code, wp, lp);
+}
+
+class GotoTest : public KeysTest {
+ protected:
+  void SetUp() override {
+    KeysTest::SetUp();
+    cbtHook = SetWindowsHookExA(WH_CBT, answerDialog, nullptr, GetCurrentThreadId());
+  }
+  void TearDown() override {
+    UnhookWindowsHookEx(cbtHook);
+    KeysTest::TearDown();
+  }
+  int gotoLine(const char *typed) {
+    typedLine = typed;
+    return view->gotoLineDialog();
+  }
+};
+
+TEST_F(GotoTest, TheTypedNumberIsAContentLineOfTheFileUnderTheMouse) {
+  loadFiles({{"c:\\a\\first.txt", 30}, {"c:\\a\\second.txt", 40}});
+  TextBlock *second = text->blockAt(2);
+  ASSERT_STREQ(second->fileName(), "c:\\a\\second.txt");
+  const int32_t first = second->firstLine, count = second->lineCount;
+  struct {
+    const char *typed;
+    int32_t target;
+  } cases[] = {{"1", first + 2},       {"7", first + 8},           {"  12x", first + 13},
+               {"40", first + 41},     {"41", first + count - 1},   {"100", first + count - 2},
+               {"-3", first + count - 2}, {"", first + 1},          {"x", first + 1}};
+  for (const auto &c : cases) {
+    view->lastMouseLine = first + 5;
+    view->highlightedLine = -1;
+    EXPECT_EQ(gotoLine(c.typed), 0) << c.typed;
+    EXPECT_EQ(view->highlightedLine, c.target) << c.typed;
+    EXPECT_STREQ(text->line(view->highlightedLine), text->line(c.target));
+    int32_t focus = view->resultFocusRow();
+    EXPECT_EQ(view->pos.topLine, static_cast<uint32_t>(c.target > focus ? c.target - focus : 0));
+  }
+  EXPECT_EQ(std::string(text->line(first + 2)).rfind("content 1 of", 0), 0u);
+}
+
+TEST_F(GotoTest, RefusesInAFilteredViewAndWithoutTheMouseOnText) {
+  loadFiles({{"c:\\a\\first.txt", 5}});
+  view->lastMouseLine = -1;
+  EXPECT_EQ(gotoLine("1"), 1);
+  EXPECT_STREQ(view->statusText, "place mouse within visible text first.");
+  view->lastMouseLine = view->lineCount();
+  EXPECT_EQ(gotoLine("1"), 1);
+  view->lastMouseLine = 3;
+  view->filterMode = 2;
+  EXPECT_EQ(gotoLine("1"), 1);
+  EXPECT_STREQ(view->statusText, "close filtered view first.");
+  view->filterMode = 0;
+}
+
+TEST(SameFile, ReversedLowerPathIgnoresTrailingBlanks) {
+  char buffer[20];
+  reverseLowerPath("C:\\Dir\\Read.TXT", buffer, 19);
+  EXPECT_STREQ(buffer, "txt.daer\\rid\\:c");
+  reverseLowerPath("C:\\Dir\\Read.TXT  \t", buffer, 19);
+  EXPECT_STREQ(buffer, "txt.daer\\rid\\:c");
+  reverseLowerPath("abcdef", buffer, 3);
+  EXPECT_STREQ(buffer, "fed");
+  reverseLowerPath("", buffer, 19);
+  EXPECT_STREQ(buffer, "");
+}
+
+TEST_F(KeysTest, SameFileOfTwoFoldersPrefersTheNearerOne) {
+  loadFiles({{"c:\\one\\notes.txt", 3},
+             {"c:\\one\\other.txt", 3},
+             {"c:\\two\\notes.txt", 3},
+             {"c:\\two\\more.txt", 3}});
+  bool outside = true;
+  // From the last file the nearer notes.txt (index 3) wins; from the second the first one.
+  TextBlock *found = findSameFile(text.get(), view, "notes.txt", text->blockAt(4)->firstLine + 2,
+                                  &outside);
+  ASSERT_NE(found, nullptr);
+  EXPECT_STREQ(found->fileName(), "c:\\two\\notes.txt");
+  EXPECT_FALSE(outside);
+  found = findSameFile(text.get(), view, "notes.txt ", text->blockAt(2)->firstLine + 2, &outside);
+  ASSERT_NE(found, nullptr);
+  EXPECT_STREQ(found->fileName(), "c:\\one\\notes.txt") << "a trailing blank changes nothing";
+  // A longer match of the folder wins over nearness.
+  found = findSameFile(text.get(), view, "one\\notes.txt", text->blockAt(4)->firstLine, &outside);
+  ASSERT_NE(found, nullptr);
+  EXPECT_STREQ(found->fileName(), "c:\\one\\notes.txt");
+  EXPECT_EQ(findSameFile(text.get(), view, "absent.txt", 0, &outside), nullptr);
+  EXPECT_EQ(findSameFile(text.get(), nullptr, "notes.txt", 0, &outside), nullptr);
+}
+
+TEST(SameFile, CodePageInfoNamesThePage) {
+  CodePageClasses saved = codePageClasses;
+  codePageClasses.init(1252);
+  EXPECT_STREQ(codePageInfoText(""), "\nusing codepage 1252 (western europe)");
+  EXPECT_STREQ(codePageInfoText("tip"), "tip\nusing codepage 1252 (western europe)");
+  codePageClasses.regionName = nullptr;
+  codePageClasses.codePage = 932;
+  EXPECT_STREQ(codePageInfoText(""), "\nnot supported with your codepage (932)");
+  codePageClasses = saved;
+}
+
+}  // namespace
