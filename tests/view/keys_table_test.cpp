@@ -2,6 +2,7 @@
 // settings.
 #include <cstring>
 
+#include "config/command_line.h"
 #include "config/config_file.h"
 #include "config/settings_store.h"
 #include "keys_test_support.h"
@@ -249,6 +250,31 @@ TEST_F(KeysTest, EscapeClosesOnlyWhenItWentDownInThisView) {
   EXPECT_EQ(view->escapePressed, 1);
   keyUp(VK_ESCAPE);
   EXPECT_EQ(view->escapePressed, 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(KeysTest, FunctionAndDigitKeysSwitchTheirSettings) {
+  loadPlain(20);
+  view->pos.caseSensitive = 0;
+  key(VK_F7);
+  EXPECT_EQ(view->pos.caseSensitive, 1);
+  uint8_t syntax = syntaxHighlighting;
+  key(VK_F7, CTRL);
+  EXPECT_EQ(syntaxHighlighting, syntax ? 0 : 1);
+  EXPECT_STREQ(view->statusText, syntax ? "syntax highlighting off" : "syntax highlighting on");
+  key(VK_F7, CTRL);
+  EXPECT_EQ(syntaxHighlighting, syntax);
+  EXPECT_EQ(view->pos.caseSensitive, 1) << "CONTROL+F7 leaves the case switch";
+  bookmarksHidden = 1;
+  view->bookmarkOverlay = 0;
+  key('0', CTRL);
+  EXPECT_EQ(bookmarksHidden, 1) << "CONTROL+0 selects no set";
+  key('3', CTRL);
+  EXPECT_EQ(bookmarksHidden, 0);
+  EXPECT_EQ(view->bookmarkOverlay, 2);
 }
 
 }  // namespace
