@@ -39,17 +39,6 @@ bool refuseUnsafeName(const char *folder, FileList *list) {
   return true;
 }
 
-// The walk lists files under their full names, the archive holds them without a leading ".\".
-void dropDotPrefixes(FileList *list) {
-  for (int32_t i = 0; i < list->size(); i++) {
-    const char *name = list->names.getEntry(i, __LINE__);
-    if (name && name != skipDotBackslash(name)) {
-      std::string shorter = skipDotBackslash(name);
-      list->names.setEntry(i, shorter.c_str());
-    }
-  }
-}
-
 std::string timeText(int64_t time) {
   char text[32];
   snprintf(text, sizeof text, "%015" PRId64, time);
@@ -97,7 +86,6 @@ int freezeZipDir(const char *name, int depth, FileList *list, int64_t *newest,
     zipRan = true;
   }
 
-  dropDotPrefixes(list);
   ZMTMD5 md5;
   if (scanZipLocalHeaders(archive.c_str(), &md5, list, 0) != 0) {
     printAndKeep("warning: there seem to be %u files, but ZIP created no archive for dir:",
@@ -172,7 +160,7 @@ int freezeCopyDir(const char *name, int depth, FileList *list, int64_t *newest,
   for (int32_t i = 0; i < list->size(); i++) {
     const char *file = list->names.getEntry(i, __LINE__);
     if (!file || !file[0]) continue;
-    std::string copy = target + skipDotBackslash(file);
+    std::string copy = target + file;
     int64_t copyTime = 0, copySize = 0;
     uint8_t isDir = 0, readable = 0, writable = 0;
     if (getFileStat(copy.c_str(), &isDir, &readable, &writable, &copyTime, &copySize) != 0) {

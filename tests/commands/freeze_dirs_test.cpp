@@ -14,8 +14,10 @@
 #include "commands/freeze_messages.h"
 #include "commands_test_support.h"
 #include "files/file_list.h"
+#include "files/file_sets_test_support.h"
 #include "files/file_set.h"
 #include "files/file_status.h"
+#include "files/tree_walk.h"
 #include "support/message_capture.h"
 
 using testsupport::CommandRecorder;
@@ -379,6 +381,36 @@ TEST_F(FreezeDirs, IncrementalCopyComparesTheRecordedTime) {
   }
 }
 
+// The walk hands every folder with its files to the freeze step; the names it lists must be
+// the names the archive holds.
+class FreezeWalk : public fstest::FileSetTest {};
+
+TEST_F(FreezeWalk, EveryFolderIsArchivedAndFoundInItsArchive) {
+  TempFolder source("freeze walk"), out("freeze walk out");
+  source.write("docs\\a.txt", "alpha\n");
+  source.write("docs\\b.txt", "bravo text\n");
+  source.enter();
+  out.trackFolder(out.file("docs"));
+  out.track(out.file("docs\\01-arc-part.zip"));
+  freezeRun = FreezeRun();
+  freezeRun.target = out.path() + "\\";
+  freezeRun.zipProgram = "zip.exe";
+  freezeKeptMessages.reset();
+  zipResult = fixture("docs.zip");
+  ASSERT_EQ(parse("-dir . -zip"), 0);
+  toolSettings.quiet = 1;
+  CommandRecorder recorder(0, makeArchive);
+  int32_t files = 0, folders = 0;
+  int64_t bytes = 0;
+  EXPECT_EQ(walkAllTrees(10, &files, &folders, &bytes), 0);
+  ASSERT_EQ(recorder.lines().size(), 1u);
+  EXPECT_NE(recorder.lines()[0].find(" \"docs\"\\* "), std::string::npos) << recorder.lines()[0];
+  EXPECT_EQ(kept(), "");
+  EXPECT_EQ(freezeRun.filesArchived, 2u);
+  EXPECT_EQ(freezeRun.archivesMade, 1u);
+  freezeRun = FreezeRun();
+}
+
 #ifdef BVIEW_STUB_DIR
 // The real command interpreter runs the stub zip.exe: the quoted target (blank and '&') and
 // the quoted log redirection must arrive whole.
@@ -405,7 +437,7 @@ TEST_F(FreezeDirs, StubZipThroughTheCommandInterpreter) {
   std::string args = "-u\n-D\n" + archive + "\ndocs\\*\n";
   EXPECT_EQ(testsupport::readWhole(log), args + args);
   EXPECT_EQ(testsupport::readWhole(out.file("09-freeze-log.txt")),
-            "zip stub: 4 arguments\nzip stub: 4 arguments\n");
+            "zip stub: 4 arguments\r\nzip stub: 4 arguments\r\n");
 }
 #endif
 
