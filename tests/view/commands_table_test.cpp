@@ -7,6 +7,7 @@
 #include "base/message_box.h"
 #include "config/config_file.h"
 #include "config/settings_store.h"
+#include "files/file_status.h"
 #include "keys_test_support.h"
 #include "view/program_start.h"
 
@@ -127,6 +128,9 @@ TEST_F(KeysTest, EditingTheConfigurationStartsNotepadWithTheQuotedPath) {
   char savedPath[sizeof configFile.configPath];
   memcpy(savedPath, configFile.configPath, sizeof savedPath);
   snprintf(configFile.configPath, sizeof configFile.configPath, "%s", path);
+  // The file counts as read already, so that it is not loaded as this process's configuration.
+  int64_t savedTime = configFile.fileTime;
+  configFile.fileTime = getFileTime(path);
   programStartHook = recordStart;
   startedLines().clear();
   EXPECT_EQ(view->onCommand(2201, 0, 0), 1);
@@ -141,6 +145,7 @@ TEST_F(KeysTest, EditingTheConfigurationStartsNotepadWithTheQuotedPath) {
   EXPECT_TRUE(logHas("[error] no config file exists for editing."));
   programStartHook = nullptr;
   memcpy(configFile.configPath, savedPath, sizeof savedPath);
+  configFile.fileTime = savedTime;
   snprintf(path, sizeof path, "%skeys test folder", folder);
   RemoveDirectoryA(path);
 }
