@@ -80,6 +80,14 @@ TEST_F(GotoTest, RefusesInAFilteredViewAndWithoutTheMouseOnText) {
   view->filterMode = 0;
 }
 
+TEST_F(KeysTest, ControlXWithoutACurrentFileSaysSo) {
+  loadFiles({{"c:\\a\\first.txt", 5}});
+  view->curFile[0] = 0;
+  character('X' - 64, keystest::CTRL);
+  EXPECT_STREQ(view->statusText, "no current file active for reference.");
+  EXPECT_EQ(view->jumpToSameFile(), 5);
+}
+
 TEST(SameFile, ReversedLowerPathIgnoresTrailingBlanks) {
   char buffer[20];
   reverseLowerPath("C:\\Dir\\Read.TXT", buffer, 19);
