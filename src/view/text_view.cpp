@@ -55,9 +55,7 @@ TextView::TextView() {
 }
 
 TextView::~TextView() {
-  if (filterMode != 0) leaveFilter();
-  filteredLines = nullptr;
-  filteredFlags = nullptr;
+  if (filterMode != 0) leaveFilter(1);
   if (window) destroyWindow();
 }
 
@@ -281,6 +279,7 @@ const char *TextView::filePrefix() { return store ? store->prefixText() : mainTe
 void TextView::setPrefixFlags(uint8_t mode, uint8_t sameLine) {
   prefixMode = mode;
   nameOnPrefixLine = sameLine;
+  multiFile = (store ? store : &mainText)->fileCount() > 1;
   if (fixedTabSize <= 0) {
     int32_t detected = detectedTabSize();
     if (detected > 0) pos.tabSize = detected;
