@@ -89,6 +89,8 @@ int TextView::createWindow(HWND parent, int32_t x, int32_t y, int32_t w, int32_t
   if (!window) return 9;
   SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
   measureFonts(nullptr);
+  // The time-of-day background is looked at first after a second, then every ten.
+  armTimer(window, 7, 1000);
   ShowWindow(window, appShowCommand);
   if (parent) SetFocus(window);
   markActive(this);

@@ -16,10 +16,13 @@ std::string lines(int count, const char *text) {
   return body;
 }
 
+// The top line that shows a line at the given row.
+int64_t topFor(int64_t line, int32_t row) { return line - row < 0 ? 0 : line - row; }
+
 class SearchRunTest : public SearchViewTest {};
 
 TEST_F(SearchRunTest, TheTimerRunsTheSearchOverTheSelectedFiles) {
-  TextView *v = open({{"a.txt", lines(20, "plain") + "\nalpha one"},
+  TextView *v = open({{"a.txt", lines(80, "plain") + "\nalpha one"},
                       {"b.cpp", "beta\nalpha two\nalpha three"},
                       {"c.txt", "gamma"}});
   ASSERT_NE(v, nullptr);
@@ -28,7 +31,7 @@ TEST_F(SearchRunTest, TheTimerRunsTheSearchOverTheSelectedFiles) {
     uint32_t hits;
     int32_t resultLine;
   } cases[] = {
-      {"alpha", "", 3, searchtest::SearchViewTest::firstLineOf(1) + 22},
+      {"alpha", "", 3, searchtest::SearchViewTest::firstLineOf(1) + 82},
       {"alpha", ".cpp", 2, searchtest::SearchViewTest::firstLineOf(2) + 3},
       {"gamma", "", 1, searchtest::SearchViewTest::firstLineOf(3) + 2},
   };
@@ -41,14 +44,14 @@ TEST_F(SearchRunTest, TheTimerRunsTheSearchOverTheSelectedFiles) {
     EXPECT_EQ(v->searchState, 0);
     EXPECT_EQ(v->pos.hitCount, c.hits) << c.findMask << " in " << c.pathMask;
     EXPECT_EQ(v->pos.resultLine, c.resultLine) << c.findMask << " in " << c.pathMask;
-    EXPECT_EQ(static_cast<int64_t>(v->pos.topLine), c.resultLine - v->resultFocusRow());
+    EXPECT_EQ(static_cast<int64_t>(v->pos.topLine), topFor(c.resultLine, v->resultFocusRow()));
   }
   // No hit: the view shows the start of the path selection.
   v->setPathMask("c.txt", 1);
   v->setFindMask("nothing", 0);
   v->onTimer(1);
   EXPECT_EQ(v->pos.hitCount, 0u);
-  EXPECT_EQ(static_cast<int64_t>(v->pos.topLine), firstLineOf(3) - v->fileHeadRows);
+  EXPECT_EQ(static_cast<int64_t>(v->pos.topLine), topFor(firstLineOf(3), v->fileHeadRows));
 }
 
 TEST_F(SearchRunTest, ARunGivesWayToInput) {
@@ -91,14 +94,14 @@ TEST_F(SearchRunTest, TheAutoFilterShowsTheHitsOrJumps) {
   EXPECT_EQ(v->filterMode, VIEW_NORMAL);
   EXPECT_STREQ(v->statusText, "straight match.");
   int32_t hit = firstLineOf(2) + 3;
-  EXPECT_EQ(static_cast<int64_t>(v->pos.topLine), hit - v->resultFocusRow());
+  EXPECT_EQ(static_cast<int64_t>(v->pos.topLine), topFor(hit, v->resultFocusRow()));
 
   // No mask and a path mask of one file: into that file.
   v->setFindMask("", 1);
   v->setPathMask("c.txt", 0);
   v->onTimer(1);
   EXPECT_EQ(v->filterMode, VIEW_NORMAL);
-  EXPECT_EQ(static_cast<int64_t>(v->pos.topLine), firstLineOf(3) - v->fileHeadRows);
+  EXPECT_EQ(static_cast<int64_t>(v->pos.topLine), topFor(firstLineOf(3), v->fileHeadRows));
   // No mask, all files: the list of files.
   v->setPathMask("", 0);
   v->onTimer(1);
