@@ -65,20 +65,29 @@ int FileSelection::build(const TextStore &store, SearchContext &context,
   return 0;
 }
 
-int32_t FileSelection::next(const TextStore &store, int32_t index) const {
-  if (!built) {
-    searchLog("[error] fsn-3");
+// The state check both steps make first: 0 when the selection can be stepped, else its negative
+// result after the message of the step ("fsn"/"fsmnext" or "fsp"/"fsmprev").
+static int32_t stepState(const FileSelection &s, const TextStore &store, bool forward) {
+  const char *tag = forward ? "fsn" : "fsp";
+  if (!s.built) {
+    searchLog("[error] %s-3", tag);
     return -3;
   }
-  if (store.blockCount() != blockCount) {
-    searchLog("[error] fsmnext: fnum difference %ld %ld", static_cast<long>(store.blockCount()),
-              static_cast<long>(blockCount));
+  if (store.blockCount() != s.blockCount) {
+    searchLog("[error] %s: fnum difference %ld %ld", forward ? "fsmnext" : "fsmprev",
+              static_cast<long>(store.blockCount()), static_cast<long>(s.blockCount));
     return -4;
   }
-  if (!flags) {
-    searchLog("[error] fsn-5");
+  if (!s.flags) {
+    searchLog("[error] %s-5", tag);
     return -5;
   }
+  return 0;
+}
+
+int32_t FileSelection::next(const TextStore &store, int32_t index) const {
+  int32_t state = stepState(*this, store, true);
+  if (state) return state;
   if (index > blockCount) {
     searchLog("[error] fsn-6");
     return -6;
@@ -90,19 +99,8 @@ int32_t FileSelection::next(const TextStore &store, int32_t index) const {
 
 int32_t FileSelection::prev(const TextStore &store, int32_t index) const {
   if (index <= 0) return -1;
-  if (!built) {
-    searchLog("[error] fsp-3");
-    return -3;
-  }
-  if (store.blockCount() != blockCount) {
-    searchLog("[error] fsmprev: fnum difference %ld %ld", static_cast<long>(store.blockCount()),
-              static_cast<long>(blockCount));
-    return -4;
-  }
-  if (!flags) {
-    searchLog("[error] fsp-5");
-    return -5;
-  }
+  int32_t state = stepState(*this, store, false);
+  if (state) return state;
   if (index >= blockCount) {
     searchLog("[error] fsp-6");
     return -6;

@@ -8,6 +8,7 @@
 #include "search/path_selection.h"
 #include "search/search_context.h"
 #include "search/search_expression.h"
+#include "support/snapshot_feed.h"
 #include "text/text_store.h"
 
 // A store filled from snapshot text the way the loader fills it, with one search context and
@@ -32,16 +33,7 @@ class SearchStoreTest : public testing::Test {
     }
     ASSERT_EQ(store->finish(), 0);
   }
-  void feed(const std::string &snapshot) {
-    size_t at = 0;
-    while (at < snapshot.size()) {
-      size_t lf = snapshot.find('\n', at);
-      if (lf == std::string::npos) lf = snapshot.size();
-      std::string line = snapshot.substr(at, lf - at) + " \n";
-      store->addLine(line.c_str(), 1);
-      at = lf + 1;
-    }
-  }
+  void feed(const std::string &snapshot) { testsupport::feedSnapshot(*store, snapshot); }
   // Compiles both masks and builds the selection for the path mask.
   int select(const char *findMask, const char *pathMask) {
     snprintf(find->maskText, sizeof find->maskText, "%s", findMask);

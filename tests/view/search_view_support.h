@@ -6,6 +6,7 @@
 #include "base/clock.h"
 #include "config/settings_store.h"
 #include "search/char_classes.h"
+#include "support/snapshot_feed.h"
 #include "text/neighbours.h"
 #include "text/text_store.h"
 #include "view/view_messages.h"
@@ -19,17 +20,7 @@ inline int64_t &fakeNow() {
 }
 inline int64_t fakeTick() { return fakeNow(); }
 
-// Feeds snapshot lines to the main text as the loader does.
-inline void feed(const std::string &snapshot) {
-  size_t at = 0;
-  while (at < snapshot.size()) {
-    size_t lf = snapshot.find('\n', at);
-    if (lf == std::string::npos) lf = snapshot.size();
-    std::string line = snapshot.substr(at, lf - at) + " \n";
-    mainText.addLine(line.c_str(), 1);
-    at = lf + 1;
-  }
-}
+inline void feed(const std::string &snapshot) { testsupport::feedSnapshot(mainText, snapshot); }
 
 struct File {
   std::string name, body;  // body lines joined by '\n'
