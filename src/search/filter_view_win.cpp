@@ -149,7 +149,7 @@ int ufview(TextView *view, int noRedraw, int incremental, int tag) {
     } else if (v.pos.findMask[0]) {
       SearchScan scan;
       scan.store = &text;
-      scan.selection = &v.selection;
+      scan.selection = &v.fileSelection;
       scan.context = &v.search;
       scan.find = &v.pos.findExpr;
       scan.overviewMarks = v.pos.overviewMarks;

@@ -20,11 +20,11 @@ void TextView::prepareSearch(bool describe) {
 
 int TextView::buildFileSelection(int compile) {
   TextStore &text = storeOf(this);
-  if (selection.upToDate(text, pos.pathMask)) return 0;
-  selection.built = 0;
+  if (fileSelection.upToDate(text, pos.pathMask)) return 0;
+  fileSelection.built = 0;
   if (compile) prepareSearch(false);
   FileMatchValues values;
-  int rc = selection.build(text, search, pos.pathExpr, pos.pathMask, values);
+  int rc = fileSelection.build(text, search, pos.pathExpr, pos.pathMask, values);
   if (rc) return rc;
   pos.selectedFiles = values.selectedFiles;
   pos.firstSelectedLine = values.firstSelectedLine;
@@ -33,16 +33,16 @@ int TextView::buildFileSelection(int compile) {
 }
 
 int32_t TextView::nextSelectedFile(int32_t blockIndex) {
-  return selection.next(storeOf(this), blockIndex);
+  return fileSelection.next(storeOf(this), blockIndex);
 }
 
 int32_t TextView::prevSelectedFile(int32_t blockIndex) {
-  return selection.prev(storeOf(this), blockIndex);
+  return fileSelection.prev(storeOf(this), blockIndex);
 }
 
-uint8_t TextView::isFileSelected(int32_t blockIndex) { return selection.isSelected(blockIndex); }
+int TextView::isFileSelected(int32_t blockIndex) { return fileSelection.isSelected(blockIndex); }
 
-void TextView::resetFileSelection() { selection.reset(); }
+void TextView::resetFileSelection() { fileSelection.reset(); }
 
 void TextView::resetAllFileSelections() {
   for (int32_t i = 0; i < viewCount; i++)

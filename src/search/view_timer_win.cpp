@@ -190,9 +190,9 @@ void TextView::runSearch(int noInterrupt) {
   int64_t startCounter = perfCounterNow();
   TextStore &text = store ? *store : mainText;
   SearchScan scan;
-  if (pos.findMask[0] && selection.built) {
+  if (pos.findMask[0] && fileSelection.built) {
     scan.store = &text;
-    scan.selection = &selection;
+    scan.selection = &fileSelection;
     scan.context = &search;
     scan.find = &pos.findExpr;
     scan.overviewMarks = pos.overviewMarks;

@@ -259,7 +259,7 @@ class TextView {
   int buildFileSelection(int compile);
   int32_t nextSelectedFile(int32_t blockIndex);
   int32_t prevSelectedFile(int32_t blockIndex);
-  uint8_t isFileSelected(int32_t blockIndex);
+  int isFileSelected(int32_t blockIndex);
   void resetFileSelection();
   static void resetAllFileSelections();
   int setFindMask(const char *text, int redrawOnly);
@@ -398,7 +398,7 @@ class TextView {
   char helpLineBuffer[4096] = {};
 
   // Search state.
-  FileSelection selection;
+  FileSelection fileSelection;
   char linkPathFormat[4186] = {};
   int32_t filterCapacity = 0;
   int32_t filterBlankRows = 0;

@@ -72,8 +72,11 @@ TEST_F(SearchScanTest, OverviewCellsStayInsideTheArray) {
     EXPECT_EQ(scan.hitCount, 300u);
     int marked = 0;
     for (int32_t i = 0; i < kOverviewBytes; i++) marked += cells[i] & 1;
-    if (c.expectMarked >= 0) EXPECT_EQ(marked, c.expectMarked) << c.size;
-    else EXPECT_GT(marked, 0) << c.size;
+    if (c.expectMarked >= 0) {
+      EXPECT_EQ(marked, c.expectMarked) << c.size;
+    } else {
+      EXPECT_GT(marked, 0) << c.size;
+    }
     for (size_t i = kOverviewBytes; i < cells.size(); i++)
       ASSERT_EQ(cells[i], 0) << "cell " << i << " of size " << c.size;
   }

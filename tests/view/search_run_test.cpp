@@ -201,3 +201,55 @@ TEST_F(SearchRunTest, TheTimeOfDayChoosesTheBackground) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SearchRunTest, EachTimerEndsItselfFirst) {
+  TextView *v = open({{"a.txt", "alpha"}, {"b.txt", "beta"}});
+  ASSERT_NE(v, nullptr);
+  v->flashLine = 3;
+  v->markedLine = 4;
+  v->findMaskResetDelay = 3000;
+  hoverWordShown = 0;
+  for (UINT_PTR id = 1; id <= 20; id++) {
+    timerCalls().clear();
+    v->onTimer(id);
+    ASSERT_FALSE(timerCalls().empty()) << id;
+    EXPECT_EQ(timerCalls()[0].id, id);
+    EXPECT_EQ(timerCalls()[0].period, -1) << "timer " << id << " is killed first";
+    if (id == 7) {
+      EXPECT_EQ(armedPeriod(7), 10000);
+    }
+    if (id == 20) {
+      EXPECT_EQ(armedPeriod(20), 500);
+    }
+  }
+  EXPECT_EQ(v->flashLine, -1);
+  EXPECT_EQ(v->markedLine, -1);
+  EXPECT_EQ(hoverWordShown, 1);
+  EXPECT_EQ(v->findMaskResetPending, 1) << "timer 14 greys the mask";
+  hoverWordShown = 0;
+
+  // A typed character reaches the mask through the window.
+  v->findMaskResetPending = 0;
+  v->setFindMask("", 1);
+  SendMessageA(v->window, WM_CHAR, 'q', 0);
+  EXPECT_STREQ(v->pos.findMask, "q");
+
+  // CONTROL+N narrows to the current file, and again widens.
+  v->setCurFile("");
+  v->narrowToCurrentFile(1);
+  EXPECT_STREQ(v->statusText, "no subfile selected.");
+  v->setCurFile("b.txt");
+  v->narrowToCurrentFile(1);
+  EXPECT_STREQ(v->pos.pathMask, "b.txt");
+  v->narrowToCurrentFile(1);
+  EXPECT_STREQ(v->pos.pathMask, "");
+
+  int32_t count = v->lineCount();
+  EXPECT_EQ(v->clampLine(-5), 0u);
+  EXPECT_EQ(v->clampLine(count + 7), static_cast<uint32_t>(count - 1));
+  EXPECT_EQ(v->clampLineEnd(count + 7), static_cast<uint32_t>(count));
+}
+
+}  // namespace
