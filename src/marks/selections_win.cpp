@@ -1,4 +1,5 @@
-// Mouse selections and the scrolling that keys and gestures share.
+// Mouse selections and the scrolling that keys and gestures share; the selections' clipboard
+// handling is not built yet, so nothing is read.
 #include "view/text_view.h"
 #include "view/view_messages.h"
 
@@ -42,3 +43,5 @@ void TextView::scrollDownLines(int32_t n) {
   }
   pos.topLine = static_cast<uint32_t>(top < 0 ? 0 : top);
 }
+
+void TextView::onClipboardChanged() {}

@@ -7,8 +7,6 @@
 #include "view/pending_least.h"
 #include "view/text_view.h"
 
-int32_t searchDelayOverride = 0;
-int32_t searchDelayMax = 0;
 int32_t currentBookmark = -1;
 int32_t lastKeyDown = 0;
 uint8_t lineMatchMode = 0;
@@ -36,21 +34,14 @@ int TextView::nextFileEnd() { return 1; }
 void TextView::keepEndVisible(int) {}
 int TextView::nextHit() { return 1; }
 int TextView::prevHit() { return 1; }
-void TextView::noteKeystroke(int32_t) {}
-int TextView::setFindMask(const char *, int) { return 9; }
-int TextView::setPathMask(const char *, int) { return 9; }
 int TextView::pasteClipboard(int) { return 0; }
 int TextView::copyViewText(int) { return 9; }
-void TextView::typeSearchKey(int32_t) {}
 void TextView::toggleMaximize(int) {}
 void TextView::cycleResultFocus() {}
-void TextView::toggleFilterView() {}
 void TextView::toggleSearchSequence() {}
 void TextView::toggleSearchOperators() {}
 int TextView::reloadChanged(int, const char *, TextBlock *, int32_t, int) { return 0; }
 int TextView::runUserCommand(const char *, int, int, char *, int, int) { return 9; }
-void TextView::toggleFileList() {}
-void TextView::armSearchTimer(int) {}
 void TextView::onF12() {}
 bool TextView::runUserKey(const char *, int) { return false; }
 void TextView::toggleBookmarkDisplay(int) {}
@@ -73,14 +64,12 @@ void TextView::togglePositionHighlight() {}
 void TextView::toggleBookFont() {}
 void TextView::toggleMainFont() {}
 void TextView::onCtrlShiftL() {}
-void TextView::narrowToCurrentFile(int) {}
 void TextView::toggleTabDisplay() {}
 int TextView::cutPathMask() { return 0; }
 int TextView::reloadNamed(int) { return 1; }
 int TextView::stepForward(int) { return 1; }
 int TextView::stepBack(int) { return 1; }
 void TextView::shiftBookmark(char, int) {}
-int32_t TextView::viewMode(int) const { return filterMode; }
 void TextView::saveBookmarks() {}
 void TextView::raiseViews(int) {}
 int TextView::changeWeight(int) { return 1; }
@@ -98,8 +87,6 @@ int TextView::openSetup() { return 9; }
 void TextView::redrawOthers() {}
 TextView *TextView::handToView(const char *, char, int) { return nullptr; }
 void TextView::gotoLineInBlock(TextBlock *, int32_t) {}
-int TextView::buildFileSelection(int) { return 0; }
-uint8_t TextView::isFileSelected(int32_t) { return 1; }
 void TextView::activate(int) {}
 void TextView::clearHistory() {}
 void WordDictionary::countSuggestion(const char *) {}

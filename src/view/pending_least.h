@@ -7,7 +7,6 @@ class TextView;
 class TextBlock;
 
 extern int32_t searchDelayOverride;
-extern int32_t searchDelayMax;
 extern int32_t currentBookmark;
 extern uint8_t lineMatchMode;
 extern uint8_t userCommandWaiting;
