@@ -161,7 +161,7 @@ TextBlock *findSameFile(TextStore *text, TextView *target, const char *fileName,
                         int32_t sourceLine, bool *outOutside) {
   if (outOutside) *outOutside = false;
   if (reloadBusy || !target || !text) return nullptr;
-  target->buildFileSelection(0);
+  target->buildFileSelection(1);
   int32_t sourceIndex = sourceLine != 0 ? text->blockIndexForLine(sourceLine, nullptr) : 0;
   static char wanted[513], candidate[513];
   reverseLowerPath(fileName, wanted, 512);

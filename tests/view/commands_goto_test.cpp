@@ -120,6 +120,18 @@ TEST_F(KeysTest, SameFileOfTwoFoldersPrefersTheNearerOne) {
   ASSERT_NE(found, nullptr);
   EXPECT_STREQ(found->fileName(), "c:\\one\\notes.txt");
   EXPECT_EQ(findSameFile(text.get(), view, "absent.txt", 0, &outside), nullptr);
+  // The target's path selection comes first, even when the other file is nearer.
+  snprintf(view->pos.pathMask, sizeof view->pos.pathMask, "two\\");
+  found = findSameFile(text.get(), view, "notes.txt", text->blockAt(2)->firstLine, &outside);
+  ASSERT_NE(found, nullptr);
+  EXPECT_STREQ(found->fileName(), "c:\\two\\notes.txt");
+  EXPECT_FALSE(outside);
+  snprintf(view->pos.pathMask, sizeof view->pos.pathMask, "more");
+  found = findSameFile(text.get(), view, "notes.txt", text->blockAt(2)->firstLine, &outside);
+  ASSERT_NE(found, nullptr);
+  EXPECT_STREQ(found->fileName(), "c:\\one\\notes.txt");
+  EXPECT_TRUE(outside) << "no file of the name inside the selection";
+  view->pos.pathMask[0] = 0;
   EXPECT_EQ(findSameFile(text.get(), nullptr, "notes.txt", 0, &outside), nullptr);
 }
 

@@ -278,3 +278,23 @@ TEST_F(KeysTest, FunctionAndDigitKeysSwitchTheirSettings) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(KeysTest, MaskKeysTypeAndClear) {
+  loadPlain(20);
+  character('w');
+  EXPECT_STREQ(view->pos.findMask, "w");
+  key(VK_INSERT);
+  EXPECT_STREQ(view->pos.findMask, "");
+  // CONTROL counts as up while ALT is held: the blank is typed, the easy settings stay.
+  EXPECT_EQ(character(' ', CTRL | ALT), 0);
+  EXPECT_STREQ(view->pos.findMask, " ");
+  EXPECT_EQ(character(' ', CTRL), 1) << "the easy settings";
+  EXPECT_STREQ(view->pos.findMask, " ");
+  // Backspace without CONTROL edits the mask; with CONTROL it is CONTROL+H.
+  character('\b');
+  EXPECT_STREQ(view->pos.findMask, "");
+}
+
+}  // namespace
