@@ -16,5 +16,9 @@ class ClipRecord {
 };
 extern ClipRecord clipRecord;
 
+// Adds a bookmark of the view's position after the current one (index -1) or at the index;
+// with makeCurrent it becomes the current bookmark.
+int addBookmark(TextView *view, int32_t index, int makeCurrent);
+
 void resetBookmarks();
 bool hasBookmarksToSave(TextView *view, int sinceSave);

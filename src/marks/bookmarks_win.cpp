@@ -25,3 +25,13 @@ int TextView::saveBookmarkSet(int32_t, int) { return 0; }
 void TextView::setUndoPoint(const char *) {}
 void TextView::setPositionSource(int source) { positionSource = static_cast<uint8_t>(source); }
 void TextView::updateCursor() {}
+
+// Bookmarks, their sets and the history are not built yet: nothing is kept or moved.
+int addBookmark(TextView *, int32_t, int) { return 9; }
+void TextView::saveBookmarks() {}
+int TextView::copyBookmarkList() { return 9; }
+void TextView::selectBookmarkSet(int32_t) {}
+void TextView::shiftBookmark(char, int) {}
+int TextView::stepBack(int) { return 1; }
+int TextView::stepForward(int) { return 1; }
+void TextView::clearHistory() {}

@@ -45,3 +45,11 @@ void TextView::scrollDownLines(int32_t n) {
 }
 
 void TextView::onClipboardChanged() {}
+
+// The modifier-key gestures and the copies of view text are not built yet.
+void TextView::stampControlDown() {}
+void TextView::onShiftReleased() {}
+void TextView::onControlReleased() {}
+void TextView::onAltReleased() {}
+int TextView::pasteClipboard(int) { return 0; }
+int TextView::copyViewText(int) { return 9; }

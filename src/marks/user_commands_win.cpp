@@ -82,3 +82,7 @@ bool runCommand(TextView *view, const char *commandLine, int32_t *outExitCode, i
   CloseHandle(process);
   return true;
 }
+
+// The user command language is not built yet.
+int TextView::runUserCommand(const char *, int, int, char *, int, int) { return 9; }
+int TextView::openInEditor() { return 9; }

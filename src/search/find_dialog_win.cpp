@@ -2,3 +2,10 @@
 
 // The find dialog is not built yet; it is never open.
 HWND findDialog = nullptr;
+
+#include "view/text_view.h"
+
+// The find, highlight and remark dialogs are not built yet: they count as cancelled.
+void TextView::openFindDialog(int) {}
+bool TextView::showHighlightDialog() { return true; }
+bool TextView::showRemarkDialog(int) { return true; }

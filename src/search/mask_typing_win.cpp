@@ -270,3 +270,6 @@ int32_t countIndent(const char *text, const char *end, int *hasTab) {
   }
   return indent;
 }
+
+// CONTROL+D never runs command 2023 in this program.
+bool TextView::ctrlDOverride() { return false; }

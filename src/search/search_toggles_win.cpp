@@ -7,3 +7,10 @@ bool TextView::markFindMaskReset() {
   redraw();
   return true;
 }
+
+// The other search toggles are not built yet.
+void TextView::cycleFindMaskReset(int) {}
+void TextView::toggleEasySettings() {}
+void TextView::toggleClipWordGroup() {}
+void TextView::toggleLineMatch() {}
+void TextView::onCtrlB() {}

@@ -9,3 +9,6 @@ int WordDictionary::loadSuggestions(const char *, int) { return 0; }
 void startDictionaryBuild(TextView *) {}
 int dictionaryFeedSlice(TextView *) { return 0; }
 void resumeStalledDictionary() {}
+
+// Suggestions of searched words are not counted yet.
+void WordDictionary::countSuggestion(const char *) {}

@@ -12,10 +12,8 @@ int32_t lastKeyDown = 0;
 uint8_t lineMatchMode = 0;
 
 void cycleViews(int) {}
-int addBookmark(TextView *, int32_t, int) { return 9; }
 int reloadConfigIfChanged(TextView *, bool *, int) { return 0; }
 bool isSetupOpen() { return false; }
-int gln(TextView *) { return 1; }
 int ConfigFile::saveAndReport() { return 9; }
 void MasterFrame::toggleTiling() {}
 void MasterFrame::toggleMaximize() {}
@@ -27,39 +25,20 @@ void TextView::showInfoBox(const char *text, int kind) {
   infoBoxKind = text ? kind : 0;
   redraw();
 }
-void TextView::stampControlDown() {}
-void TextView::cycleFindMaskReset(int) {}
-int TextView::prevFile() { return 1; }
-int TextView::nextFileEnd() { return 1; }
 void TextView::keepEndVisible(int) {}
 int TextView::nextHit() { return 1; }
 int TextView::prevHit() { return 1; }
-int TextView::pasteClipboard(int) { return 0; }
-int TextView::copyViewText(int) { return 9; }
 void TextView::toggleMaximize(int) {}
 void TextView::cycleResultFocus() {}
 void TextView::toggleSearchSequence() {}
 void TextView::toggleSearchOperators() {}
 int TextView::reloadChanged(int, const char *, TextBlock *, int32_t, int) { return 0; }
-int TextView::runUserCommand(const char *, int, int, char *, int, int) { return 9; }
 void TextView::onF12() {}
 bool TextView::runUserKey(const char *, int) { return false; }
 void TextView::toggleBookmarkDisplay(int) {}
-void TextView::selectBookmarkSet(int32_t) {}
-void TextView::onShiftReleased() {}
-void TextView::onControlReleased() {}
-void TextView::onAltReleased() {}
-void TextView::toggleEasySettings() {}
 void TextView::toggleAutoFilter() {}
-void TextView::onCtrlB() {}
-bool TextView::ctrlDOverride() { return false; }
 void TextView::toggleFilterFileNames() {}
-int TextView::openInEditor() { return 9; }
-void TextView::openFindDialog(int) {}
-void TextView::toggleClipWordGroup() {}
-int TextView::jumpToReference(int) { return 1; }
 void TextView::toggleFilterHighlights() {}
-bool TextView::showHighlightDialog() { return true; }
 void TextView::togglePositionHighlight() {}
 void TextView::toggleBookFont() {}
 void TextView::toggleMainFont() {}
@@ -67,26 +46,11 @@ void TextView::onCtrlShiftL() {}
 void TextView::toggleTabDisplay() {}
 int TextView::cutPathMask() { return 0; }
 int TextView::reloadNamed(int) { return 1; }
-int TextView::stepForward(int) { return 1; }
-int TextView::stepBack(int) { return 1; }
-void TextView::shiftBookmark(char, int) {}
-void TextView::saveBookmarks() {}
 void TextView::raiseViews(int) {}
 int TextView::changeWeight(int) { return 1; }
 void TextView::showAbout() {}
 int TextView::showHowTo(int32_t) { return 0; }
-void TextView::toggleLineMatch() {}
-void TextView::searchInNextView(const char *, int32_t, int32_t, int32_t, int32_t, char, int,
-                                int) {}
-bool TextView::showRemarkDialog(int) { return true; }
-int TextView::copyVisibleText() { return 9; }
-int TextView::copyBookmarkList() { return 9; }
 int TextView::chooseFont(int) { return 5; }
 void TextView::resetFonts() {}
-int TextView::openSetup() { return 9; }
 void TextView::redrawOthers() {}
-TextView *TextView::handToView(const char *, char, int) { return nullptr; }
-void TextView::gotoLineInBlock(TextBlock *, int32_t) {}
 void TextView::activate(int) {}
-void TextView::clearHistory() {}
-void WordDictionary::countSuggestion(const char *) {}

@@ -13,9 +13,7 @@ extern uint8_t userCommandWaiting;
 extern uint8_t bookmarksHidden;
 
 void cycleViews(int direction);
-int addBookmark(TextView *view, int32_t index, int makeCurrent);
 int reloadConfigIfChanged(TextView *view, bool *outExists, int force);
 bool isSetupOpen();
-int gln(TextView *view);
 bool runCommand(TextView *view, const char *commandLine, int32_t *outExitCode, int wait,
                 int quiet);

@@ -332,43 +332,64 @@ class TextView {
   void openUpdatePage();
   void setSearchOption(int32_t control, int32_t value);
 
+  // Entries of the marks, search and setup parts that keys and commands call.
+  // Bookmarks and history.
+  void saveBookmarks();
+  int copyBookmarkList();
+  void selectBookmarkSet(int32_t set);
+  void shiftBookmark(char direction, int select);
+  int stepBack(int probe);
+  int stepForward(int probe);
+  void clearHistory();
+  // Selections and the clipboard.
+  void stampControlDown();
+  void onShiftReleased();
+  void onControlReleased();
+  void onAltReleased();
+  int pasteClipboard(int importOnly);
+  int copyViewText(int all);
+  int copyVisibleText();
+  // Jumps and user commands.
+  int jumpToReference(int flag);
+  TextView *handToView(const char *text, char target, int flags);
+  void gotoLineInBlock(TextBlock *block, int32_t offset);
+  void searchInNextView(const char *text, int32_t a, int32_t b, int32_t c, int32_t d,
+                        char direction, int flags, int tag);
+  int runUserCommand(const char *text, int action, int target = 0, char *out = nullptr,
+                     int flags = 0, int extra = 0);
+  int openInEditor();
+  // Search steps, toggles and dialogs.
+  int prevFile();
+  int nextFileEnd();
+  void cycleFindMaskReset(int flag);
+  void toggleEasySettings();
+  void toggleClipWordGroup();
+  void toggleLineMatch();
+  void onCtrlB();
+  bool ctrlDOverride();
+  void openFindDialog(int flag);
+  bool showHighlightDialog();
+  bool showRemarkDialog(int mode);
+  // Setup.
+  int openSetup();
+
   // (pending) entries of other parts that keys and commands call
   void setTooltip(const char *text, int keepPosition, int32_t x, int32_t y);
   void showInfoBox(const char *text, int kind);
-  void stampControlDown();
-  void cycleFindMaskReset(int flag);
-  int prevFile();
-  int nextFileEnd();
   void keepEndVisible(int refreshView);
   int nextHit();
   int prevHit();
-  int pasteClipboard(int importOnly);
-  int copyViewText(int all);
   void toggleMaximize(int restore);
   void cycleResultFocus();
   void toggleSearchSequence();
   void toggleSearchOperators();
   int reloadChanged(int flags, const char *name, TextBlock *block, int32_t wrapWidth, int stream);
-  int runUserCommand(const char *text, int action, int target = 0, char *out = nullptr,
-                     int flags = 0, int extra = 0);
   void onF12();
   bool runUserKey(const char *name, int unused);
   void toggleBookmarkDisplay(int fontStep);
-  void selectBookmarkSet(int32_t set);
-  void onShiftReleased();
-  void onControlReleased();
-  void onAltReleased();
-  void toggleEasySettings();
   void toggleAutoFilter();
-  void onCtrlB();
-  bool ctrlDOverride();
   void toggleFilterFileNames();
-  int openInEditor();
-  void openFindDialog(int flag);
-  void toggleClipWordGroup();
-  int jumpToReference(int flag);
   void toggleFilterHighlights();
-  bool showHighlightDialog();
   void togglePositionHighlight();
   void toggleBookFont();
   void toggleMainFont();
@@ -376,28 +397,14 @@ class TextView {
   void toggleTabDisplay();
   int cutPathMask();
   int reloadNamed(int stream);
-  int stepForward(int probe);
-  int stepBack(int probe);
-  void shiftBookmark(char direction, int select);
-  void saveBookmarks();
   void raiseViews(int keepOrder);
   int changeWeight(int direction);
   void showAbout();
   int showHowTo(int32_t id);
-  void toggleLineMatch();
-  void searchInNextView(const char *text, int32_t a, int32_t b, int32_t c, int32_t d,
-                        char direction, int flags, int tag);
-  bool showRemarkDialog(int mode);
-  int copyVisibleText();
-  int copyBookmarkList();
   int chooseFont(int slot);
   void resetFonts();
-  int openSetup();
   void redrawOthers();
-  TextView *handToView(const char *text, char target, int flags);
-  void gotoLineInBlock(TextBlock *block, int32_t offset);
   void activate(int force);
-  void clearHistory();
 
   // Goto line and the same file in another view.
   int gotoLineDialog();
@@ -574,6 +581,9 @@ constexpr int32_t kNonTextRows = 3;
 extern int32_t lastKeyDown;
 // The host of the update-information page; empty: none configured.
 extern char updateHost[200];
+
+// Moves the view to the start of the next selected file; 0 when it moved.
+int gln(TextView *view);
 
 // Goto line and the same file in another view.
 INT_PTR CALLBACK gotoLineDialogProc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp);
