@@ -1,4 +1,16 @@
 #include "search/find_dialog.h"
 
-// The find dialog is not built yet; it is never open.
+#include "view/text_view.h"
+
+// The find dialog is not built yet: nothing opens it, so only closing is needed.
 HWND findDialog = nullptr;
+int32_t findDialogView = -1;
+
+void closeFindDialog() {
+  if (findDialog && IsWindow(findDialog)) DestroyWindow(findDialog);
+  findDialog = nullptr;
+  findDialogView = -1;
+}
+
+// Nothing to tidy up before a view closes.
+void TextView::onBeforeClose() {}

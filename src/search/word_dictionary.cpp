@@ -7,3 +7,4 @@ void WordDictionary::clear() {}
 void WordDictionary::freeSuggestions() {}
 int WordDictionary::loadSuggestions(const char *, int) { return 0; }
 void startDictionaryBuild(TextView *) {}
+void dictionaryFeedSlice(TextView *) {}

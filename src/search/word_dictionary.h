@@ -14,3 +14,5 @@ extern WordDictionary wordDictionary;
 
 // Starts feeding the loaded text into the dictionary in time slices of the view.
 void startDictionaryBuild(TextView *view);
+// One time slice of feeding the dictionary for the view.
+void dictionaryFeedSlice(TextView *view);

@@ -44,6 +44,11 @@ class MasterFrame {
   void setTitle(const char *title);
   int createWindow();
   TextView *insertView(int32_t index);
+  int closeView(int32_t index);
+  void toggleTiling();
+  void setFrameMode(int overscan);
+  void toggleMinimize();
+  void toggleMaximize();
   int distributeViews();
   int placeViews(int move);
   void broadcast(int code, int32_t argument);
