@@ -76,8 +76,12 @@ inline void loadTwoFiles() {
 
 // The global line number of the line with this text, -1 when none.
 inline int32_t lineOf(const char *text) {
-  for (int32_t i = 0; i < mainText.lineCount(); ++i)
-    if (strcmp(mainText.line(i), text) == 0) return i;
+  // Loaded lines keep a blank at their end.
+  size_t n = strlen(text);
+  for (int32_t i = 0; i < mainText.lineCount(); ++i) {
+    const char *line = mainText.line(i);
+    if (strncmp(line, text, n) == 0 && (line[n] == 0 || line[n] == ' ')) return i;
+  }
   return -1;
 }
 
