@@ -8,7 +8,6 @@ struct ViewPosition;
 constexpr int kBookmarkSlots = 102;
 ViewPosition *bookmarkSlot(int32_t index);
 extern int32_t currentBookmark;
-extern int32_t hoverBookmark;
 extern int32_t bookmarkDropView;
 extern uint8_t bookmarksHidden;
 

@@ -6,7 +6,6 @@
 
 int32_t activeBookmarkSet = -1;
 int32_t currentBookmark = -1;
-int32_t hoverBookmark = -1;
 int32_t bookmarkDropView = -1;
 
 static ViewPosition bookmarkSlots[kBookmarkSlots];
@@ -29,7 +28,6 @@ void resetBookmarks() {}
 bool hasBookmarksToSave(TextView *, int) { return false; }
 
 void TextView::clearSelection(int) {}
-void TextView::clearMarkedRange() {}
 void TextView::prepareStartBookmarks() {}
 void TextView::openBookmarkSet(int32_t) {}
 int TextView::saveBookmarkSet(int32_t, int) { return 0; }
@@ -38,3 +36,8 @@ void TextView::saveBookmarkSpot(ViewPosition *, int32_t) {}
 void TextView::restoreBookmarkSpot(ViewPosition *, int32_t, int) {}
 void TextView::saveAnchor(ViewPosition *) {}
 void TextView::restoreAnchor(ViewPosition *) {}
+
+// The history and the position source come with the bookmarks; the cursor with the bar.
+void TextView::setUndoPoint(const char *) {}
+void TextView::setPositionSource(int source) { positionSource = static_cast<uint8_t>(source); }
+void TextView::updateCursor() {}

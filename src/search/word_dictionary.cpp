@@ -7,4 +7,5 @@ void WordDictionary::clear() {}
 void WordDictionary::freeSuggestions() {}
 int WordDictionary::loadSuggestions(const char *, int) { return 0; }
 void startDictionaryBuild(TextView *) {}
-void dictionaryFeedSlice(TextView *) {}
+int dictionaryFeedSlice(TextView *) { return 0; }
+void resumeStalledDictionary() {}

@@ -1,4 +1,9 @@
-#include "view/assist_popup.h"
+// The least of the assistance popup, until it is built: it never opens.
+#include "view/text_view.h"
 
-// Only closing exists until the popup itself is built.
-void AssistPopup::close() { mode = 0; }
+int AssistPopup::open(int32_t, int32_t, int32_t, int, int) { return 9; }
+void AssistPopup::close() {
+  mode = 0;
+  variant = 0;
+}
+void AssistPopup::onMouseMove(int32_t, int32_t) {}

@@ -1,6 +1,10 @@
+// The least of the on-screen buttons, until they are built: no tooltips.
+#include "view/text_view.h"
+
+void TextView::hoverTooltips(int32_t, int32_t) {}
+
 #include "base/clock.h"
 #include "base/text_utils.h"
-#include "view/text_view.h"
 
 bool TextView::hitButton(HitRect &button, int32_t x, int32_t y, int testOnly) {
   if (button.left < 0) return false;

@@ -40,9 +40,9 @@ void TextView::activate(int force) {
   if (masterFrame.isMasterMode()) markActive(this);
 }
 
-void TextView::closePopup(int always) {
+void TextView::closePopup(int, int mode3Only) {
   if (!assistPopup.isOpen()) return;
-  if (!always || assistPopup.mode == 3 || assistPopup.variant == 3) assistPopup.close();
+  if (!mode3Only || assistPopup.mode == 3 || assistPopup.variant == 3) assistPopup.close();
 }
 
 void TextView::onViewActivate(int on) {
@@ -154,13 +154,21 @@ void TextView::copyStateFrom(TextView *source, int full) {
 void TextView::moveStateFrom(TextView *source) {
   copyStateFrom(source, 1);
   filteredLines = source->filteredLines;
-  filteredFlags = source->filteredFlags;
+  filterMarks = source->filterMarks;
   filteredCount = source->filteredCount;
-  savedPos = source->savedPos;
+  filterCapacity = source->filterCapacity;
+  filterBlankRows = source->filterBlankRows;
+  filterSaved = source->filterSaved;
+  filterFlagWord = source->filterFlagWord;
+  savedPosition = source->savedPosition;
   filterMode = source->filterMode;
   source->filteredLines = nullptr;
-  source->filteredFlags = nullptr;
+  source->filterMarks = nullptr;
   source->filteredCount = source->store ? source->store->lineCount() : 0;
+  source->filterCapacity = 0;
+  source->filterBlankRows = 0;
+  source->filterSaved = FilterSaved();
+  source->filterFlagWord = 0;
   source->filterMode = 0;
   activeMark = source->active;
   resetFileSelection();
@@ -170,10 +178,13 @@ void TextView::moveStateFrom(TextView *source) {
 // What a rotation left in the scratch view goes again, so it holds nothing between rotations.
 static void clearScratch(TextView *scratch) {
   scratch->pos = ViewPosition();
-  scratch->savedPos = ViewPosition();
+  scratch->savedPosition = ViewPosition();
   scratch->filteredLines = nullptr;
-  scratch->filteredFlags = nullptr;
+  scratch->filterMarks = nullptr;
   scratch->filteredCount = 0;
+  scratch->filterCapacity = 0;
+  scratch->filterSaved = FilterSaved();
+  scratch->filterFlagWord = 0;
   scratch->filterMode = 0;
   scratch->activeMark = 0;
   scratch->stateCopied = 0;
@@ -222,7 +233,7 @@ void TextView::suspendFilters(int remember) {
     TextView *v = viewTable[i];
     if (!v) continue;
     v->savedFilterMode = remember ? v->filterMode : 0;
-    if (v->filterMode != 0) v->leaveFilter();
+    if (v->filterMode != 0) v->leaveFilter(remember);
   }
 }
 

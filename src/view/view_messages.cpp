@@ -30,7 +30,6 @@ uint8_t rightButtonDown = 0;
 uint8_t middleButtonDown = 0;
 int32_t lastKeyDown = 0;
 TextView *lastMouseView = nullptr;
-int32_t searchDelayOverride = 0;
 int32_t clipChainBusy = 0;
 KeyMap viewNesting;
 
@@ -175,7 +174,7 @@ static void onWheel(TextView *view, WPARAM wp) {
     if (hitStepping) {
       view->wheelAccumulator = 0;
       view->setWheelHitMode(1, 1);
-      view->updateCursor(1);
+      view->updateCursor();
       view->prevHit();
       return;
     }
@@ -189,7 +188,7 @@ static void onWheel(TextView *view, WPARAM wp) {
     if (hitStepping) {
       view->wheelAccumulator = 0;
       view->setWheelHitMode(1, 2);
-      view->updateCursor(2);
+      view->updateCursor();
       view->nextHit();
       return;
     }
@@ -284,7 +283,7 @@ LRESULT TextView::onMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       return 0;
     case WM_SETCURSOR:
       // The surf engine is idle whenever it is not dragging; it has no drag yet.
-      if (lockCursor) updateCursor(3);
+      if (lockCursor) updateCursor();
       return 1;
     case WM_MOUSEACTIVATE:
       if (!masterFrame.isMasterMode()) return 0;
@@ -331,9 +330,13 @@ LRESULT TextView::onMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
 
     // ---- Keys and mouse: their branches go here. Until they exist these messages get the
     // default procedure (which also turns ALT+F4 into a close).
+    case WM_CHAR:
+      // Typed characters go to the masks.
+      noteKeystroke(static_cast<int32_t>(wp));
+      typeSearchKey(static_cast<int32_t>(wp));
+      return 0;
     case WM_KEYDOWN:
     case WM_KEYUP:
-    case WM_CHAR:
     case WM_SYSKEYDOWN:
     case WM_SYSKEYUP:
     case WM_SYSCHAR:

@@ -14,8 +14,6 @@ extern uint8_t rightButtonDown;
 extern uint8_t middleButtonDown;
 extern int32_t lastKeyDown;
 extern TextView *lastMouseView;
-// A fixed search delay in ms set from outside (message 1280); 0 none.
-extern int32_t searchDelayOverride;
 // Set while a clipboard change notice is being handled.
 extern int32_t clipChainBusy;
 // View (as a number key) to the count of its messages being handled.

@@ -79,7 +79,9 @@ int TextView::cutPathMask() {
   else
     mask[0] = 0;
   pathMaskLength = static_cast<int32_t>(strlen(mask));
-  pos.pathSel1 = pos.pathSel2 = pos.pathSel3 = pos.pathSel4 = -1;
+  pos.selectedFiles = -1;
+  pos.firstSelectedLine = -1;
+  pos.selectedLines = -1;
   resetFileSelection();
   armSearchTimer(0);
   return 0;
@@ -109,7 +111,7 @@ void TextView::toggleBookmarkDisplay(int fontStep) {
   } else {
     bookmarksHidden = !bookmarksHidden;
     if (bookmarksHidden) {
-      hoverBookmark = -1;
+      hoveredBookmark = -1;
       bookmarkDropView = -1;
     } else {
       bookmarkTextMode = 2;
@@ -150,7 +152,7 @@ void TextView::togglePositionHighlight() {
   if (posHighlightShown) {
     posHighlightVariant = shiftDown;
     showStatus("position highlight on", 1, 0);
-    if (lastMouseX > 0 && lastMouseY > 0) locateMouse(lastMouseX, lastMouseY);
+    if (mouseX > 0 && mouseY > 0) locateMouse(mouseX, mouseY);
   } else {
     showStatus("position highlight off", 1, 0);
     highlightedLine = -1;
@@ -199,7 +201,7 @@ void TextView::toggleFilterFileNames() {
   }
   filterFileNames = !filterFileNames;
   showStatus(filterFileNames ? "filename display enabled." : "filename display disabled.", 1, 0);
-  ufview(0, 0, 2081);
+  ufview(this, 0, 0, 2081);
 }
 
 void TextView::toggleSearchSequence() {

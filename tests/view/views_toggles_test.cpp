@@ -13,14 +13,14 @@ TEST_F(TogglesTest, CuttingThePathMaskStepsBack) {
   addViews(1);
   TextView *v = view(0);
   strcpy(v->pos.pathMask, "src\\*.cpp");
-  v->pos.pathSel1 = 4;
+  v->pos.selectedFiles = 4;
   const char *steps[] = {"src\\", "src", "", ""};
   for (const char *expected : steps) {
     v->cutPathMask();
     EXPECT_STREQ(v->pos.pathMask, expected);
     EXPECT_EQ(v->pathMaskLength, static_cast<int32_t>(strlen(expected)));
   }
-  EXPECT_EQ(v->pos.pathSel1, -1);
+  EXPECT_EQ(v->pos.selectedFiles, -1);
   strcpy(v->pos.pathMask, "a*b\\c");
   v->cutPathMask();
   EXPECT_STREQ(v->pos.pathMask, "a*b") << "the backslash after the star";
