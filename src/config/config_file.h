@@ -109,6 +109,9 @@ class ConfigFile {
   // the error box for a misplaced -linux or -conf.
   int parseCommandLine(const char **cursor);
 
+  // --- writing back
+  int saveOnExit();
+
   // The configured language whose extensions hold the block name's extension, or null; the
   // block caches the language's index.
   SyntaxLanguage *findLanguage(TextBlock *block);

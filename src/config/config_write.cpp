@@ -7,3 +7,8 @@ uint8_t configAutoReloadActive = 0;
 int reloadConfigIfChanged(TextView *, int *, int) { return 0; }
 
 bool editorActive() { return false; }
+
+#include "config/config_file.h"
+
+// Writing the configuration back is not built yet; exiting saves nothing.
+int ConfigFile::saveOnExit() { return 9; }

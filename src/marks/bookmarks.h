@@ -2,6 +2,14 @@
 #include <cstdint>
 
 class TextView;
+struct ViewPosition;
+
+// The bookmark slots (0..99 used) and the bookmark under attention, -1 none.
+constexpr int kBookmarkSlots = 102;
+ViewPosition *bookmarkSlot(int32_t index);
+extern int32_t currentBookmark;
+extern int32_t bookmarkDropView;
+extern uint8_t bookmarksHidden;
 
 // The bookmark set in use (1..9), -1 when none is open.
 extern int32_t activeBookmarkSet;

@@ -5,13 +5,24 @@
 #include "view/text_view.h"
 
 int32_t activeBookmarkSet = -1;
+int32_t currentBookmark = -1;
+int32_t bookmarkDropView = -1;
+
+static ViewPosition bookmarkSlots[kBookmarkSlots];
+
+ViewPosition *bookmarkSlot(int32_t index) {
+  return index >= 0 && index < kBookmarkSlots ? &bookmarkSlots[index] : nullptr;
+}
 ClipRecord clipRecord;
 
 int ClipRecord::copyText(const char *) { return 9; }
 void ClipRecord::clear() {}
 bool ClipRecord::hasText() const { return false; }
 
-bool ClipSettings::anyActive() const { return false; }
+bool ClipSettings::anyActive() const {
+  return autoReload || autoAppend || searchInView[0] || searchInView[1] || searchInView[2] ||
+         onTop || fileNameMonitoring;
+}
 
 void resetBookmarks() {}
 bool hasBookmarksToSave(TextView *, int) { return false; }
@@ -20,6 +31,11 @@ void TextView::clearSelection(int) {}
 void TextView::prepareStartBookmarks() {}
 void TextView::openBookmarkSet(int32_t) {}
 int TextView::saveBookmarkSet(int32_t, int) { return 0; }
+// Bookmarks are not anchored to their blocks yet.
+void TextView::saveBookmarkSpot(ViewPosition *, int32_t) {}
+void TextView::restoreBookmarkSpot(ViewPosition *, int32_t, int) {}
+void TextView::saveAnchor(ViewPosition *) {}
+void TextView::restoreAnchor(ViewPosition *) {}
 
 // The history and the position source come with the bookmarks; the cursor with the bar.
 void TextView::setUndoPoint(const char *) {}

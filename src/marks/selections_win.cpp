@@ -7,7 +7,7 @@ namespace {
 
 // The last top line that still shows text: the end of the text with the non-text rows below it.
 int64_t scrollEnd(TextView *view) {
-  return static_cast<int64_t>(view->lineCount()) + kNonTextRows;
+  return static_cast<int64_t>(view->lineCount()) + view->nonTextRows;
 }
 
 }  // namespace

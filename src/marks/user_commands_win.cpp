@@ -1,4 +1,5 @@
-// User commands: the runner that starts outside programs for them.
+// User commands: the runner that starts outside programs for them; the commands themselves
+// are not built yet, so no key is taken by one.
 #include <windows.h>
 
 #include <cstdio>
@@ -9,13 +10,16 @@
 #include "base/clock.h"
 #include "base/message_box.h"
 #include "base/user_break.h"
+#include "marks/user_commands.h"
+#include "marks/user_commands.h"
 #include "text/app_log.h"
 #include "text/message_pump.h"
-#include "view/pending_least.h"
 #include "view/program_start.h"
 #include "view/text_view.h"
 
 uint8_t userCommandWaiting = 0;
+
+bool TextView::runUserKey(const char *, int) { return false; }
 
 namespace {
 

@@ -1,4 +1,9 @@
+#include "search/search_toggles.h"
+
 #include "view/text_view.h"
+
+uint8_t lineMatchMode = 0;
+int32_t lineMatchViews[2] = {-1, -1};
 
 bool TextView::markFindMaskReset() {
   if (findMaskResetDelay <= 0 || findMaskResetPending) return false;

@@ -7,8 +7,3 @@ void AssistPopup::close() {
   variant = 0;
 }
 void AssistPopup::onMouseMove(int32_t, int32_t) {}
-
-void TextView::closePopup(int, int mode3Only) {
-  if (mode3Only && assistPopup.mode != 3) return;
-  assistPopup.close();
-}

@@ -2,3 +2,34 @@
 #include "view/text_view.h"
 
 void TextView::hoverTooltips(int32_t, int32_t) {}
+
+#include "base/clock.h"
+#include "base/text_utils.h"
+
+bool TextView::hitButton(HitRect &button, int32_t x, int32_t y, int testOnly) {
+  if (button.left < 0) return false;
+  if (x < button.left || x >= button.right || y < button.top || y >= button.bottom) return false;
+  if (!testOnly) {
+    // A clicked button does not show its tooltip right afterwards.
+    button.hoverTick = currentTick() - 10000;
+    clearButtonState();
+  }
+  return true;
+}
+
+// Tooltips are not built yet.
+void TextView::setTooltip(const char *, int, int32_t, int32_t) {}
+
+void TextView::showInfoBox(const char *text, int kind) {
+  if (text) {
+    copyBounded(infoBoxText, text, sizeof infoBoxText);
+    infoBoxTick = currentTick();
+    infoBoxKind = kind;
+  } else {
+    infoBoxText[0] = 0;
+    infoBoxTick = 0;
+    infoBoxKind = 0;
+    infoBoxClose = HitRect();
+  }
+  redraw();
+}

@@ -16,6 +16,7 @@
 #include "view/gui_seams.h"
 #include "view/text_view.h"
 #include "view/view_messages.h"
+#include "view/view_window.h"
 
 MasterFrame masterFrame;
 int32_t viewBorderWidth = 0;
@@ -387,3 +388,209 @@ void TextView::moveWindow(int32_t x, int32_t y, int32_t w, int32_t h) {
   fillScreen();
   redraw();
 }
+
+int MasterFrame::closeView(int32_t at) {
+  if (reloadBusy) return logError(0, "close blocked, load ongoing") + 9;
+  if (at < 0 || at >= viewCount) return logError(0, "int. #2154636") + 9;
+  TextView *closed = viewTable[at];
+  if (!closed) return logError(0, "int. #2154637") + 9;
+  for (int32_t i = at; i + 1 < viewCount; ++i) {
+    viewTable[i] = viewTable[i + 1];
+    viewTable[i]->index = i;
+    viewTable[i]->weight = 1000;
+  }
+  --viewCount;
+  viewTable[viewCount] = nullptr;
+  TextView *focus = viewCount > 0 ? viewTable[at < viewCount ? at : viewCount - 1] : nullptr;
+  if (lastActiveView == closed) lastActiveView = focus;
+  closed->destroyWindow();
+  delete closed;
+  if (isMasterMode() && focus) {
+    for (int32_t i = 0; i < viewCount; ++i) {
+      TextView *v = viewTable[i];
+      v->hidden = 0;
+      if (v == focus) continue;
+      if (v->window) ShowWindow(v->window, SW_SHOWNOACTIVATE);
+      v->setActive(0);
+    }
+    if (focus->window) {
+      ShowWindow(focus->window, SW_SHOW);
+      SetFocus(focus->window);
+    }
+    focus->setActive(1);
+  }
+  for (int32_t i = 0; i < viewCount; ++i) viewTable[i]->resetButtonBarEdge();
+  distributeViews();
+  placeViews(1);
+  refreshViewTitles();
+  return 0;
+}
+
+void MasterFrame::toggleTiling() {
+  stacked = !stacked;
+  broadcast(1, 0);
+  placeViews(1);
+  broadcast(2, 0);
+}
+
+void MasterFrame::setFrameMode(int overscan) {
+  if (isMasterMode()) {
+    RECT r{x, y, x + width, y + height};
+    if (frameWindow) GetWindowRect(frameWindow, &r);
+    readWorkArea();
+    RECT clipped;
+    if (IntersectRect(&clipped, &r, &workArea)) r = clipped;
+    x = r.left;
+    y = r.top;
+    width = r.right - r.left;
+    height = r.bottom - r.top;
+    if (traceMode) logMessage("area %d %d %d %d", x, y, width, height);
+    usableWidth = width;
+    thirdWidth = width / 3;
+    halfWidth = width / 2;
+    rebuilding = 1;
+    for (int32_t i = 0; i < viewCount; ++i) viewTable[i]->destroyWindow();
+    if (frameWindow) DestroyWindow(frameWindow);
+    frameWindow = nullptr;
+    hasFrameWindow = 0;
+    masterMode = 0;
+    viewBorders = overscan ? 0 : 1;
+    placeViews(0);
+    for (int32_t i = 0; i < viewCount; ++i) {
+      TextView *v = viewTable[i];
+      v->createWindow(nullptr, v->winX, v->winY, v->winWidth, v->winHeight);
+    }
+  } else {
+    rebuilding = 1;
+    for (int32_t i = 0; i < viewCount; ++i) viewTable[i]->destroyWindow();
+    hasFrameWindow = 1;
+    masterMode = 1;
+    viewBorders = 1;
+    viewBorderWidth = 0;
+    viewBorderHeight = 0;
+    createWindow();
+    placeViews(0);
+    for (int32_t i = 0; i < viewCount; ++i) {
+      TextView *v = viewTable[i];
+      v->createWindow(frameWindow, v->winX, v->winY, v->winWidth, v->winHeight);
+    }
+    if (traceMode) logMessage("area %d %d %d %d", x, y, width, height);
+  }
+  rebuilding = 0;
+  // The clipboard viewer left the chain with its old window.
+  if (configFile.clip.anyActive()) setClipViewer();
+  configFile.touch(CONF_FRAMEMODE);
+  broadcast(5, 0);
+}
+
+void MasterFrame::toggleMinimize() {
+  if (!isMasterMode() || !frameWindow) return;
+  WINDOWPLACEMENT placement{};
+  placement.length = sizeof placement;
+  GetWindowPlacement(frameWindow, &placement);
+  ShowWindow(frameWindow, placement.showCmd == SW_SHOWMINIMIZED ? SW_RESTORE : SW_MINIMIZE);
+}
+
+void MasterFrame::toggleMaximize() {
+  if (!isMasterMode() || !frameWindow) return;
+  WINDOWPLACEMENT placement{};
+  placement.length = sizeof placement;
+  GetWindowPlacement(frameWindow, &placement);
+  ShowWindow(frameWindow, placement.showCmd == SW_SHOWMAXIMIZED ? SW_RESTORE : SW_MAXIMIZE);
+}
+
+void TextView::toggleMaximize(int restore) {
+  maximised = restore ? 0 : !maximised;
+  if (masterFrame.isMasterMode()) {
+    for (int32_t i = 0; i < viewCount; ++i) {
+      TextView *v = viewTable[i];
+      if (v == this) continue;
+      v->hidden = maximised;
+      if (v->window) ShowWindow(v->window, maximised ? SW_HIDE : SW_SHOWNOACTIVATE);
+    }
+  }
+  for (int32_t i = 0; i < viewCount; ++i) viewTable[i]->resetButtonBarEdge();
+  masterFrame.distributeViews();
+  masterFrame.placeViews(1);
+}
+
+int TextView::changeWeight(int direction) {
+  TextView *left = lview();
+  TextView *right = rview();
+  if (direction < 0 && left) {
+    logMessage("[note] %d: inc own weight", index);
+    if (weight >= 2000) return 1;
+    // The left neighbour's share must not turn negative.
+    if (left->weight + 1000 - (weight + 200) < 0) return 1;
+    weight += 200;
+  } else if (direction > 0 && right) {
+    if (right->weight <= 200) return 1;
+    TextView *beyond = right->rview();
+    int64_t shrunk = right->weight - 200 + (beyond ? 1000 - beyond->weight : 0);
+    if (shrunk < 0) return 1;
+    right->weight -= 200;
+  } else {
+    return 1;
+  }
+  masterFrame.distributeViews();
+  masterFrame.placeViews(1);
+  return 0;
+}
+
+int TextView::onBorderClick(UINT msg, int32_t x, int32_t y, int32_t row, int32_t column,
+                            int32_t cols) {
+  if (row > rows + 10 || column > cols) return 9;
+  if (masterFrame.stacked || maximised) return 0;
+  if (!settingsStore.getFlag(SET_ONECLICKRESIZE) && row < rows - 2) return 0;
+  if (isOnScrollBar(x, y)) {
+    if ((msg == WM_RBUTTONDOWN || msg == WM_RBUTTONUP) && x >= barLeft + 10) {
+      changeWeight(1);
+      return 1;
+    }
+    return 0;
+  }
+  if (msg != WM_LBUTTONDOWN && msg != WM_LBUTTONUP) return 0;
+  if (column < 2) {
+    changeWeight(-1);
+    return 1;
+  }
+  if (column >= cols - 2) {
+    changeWeight(1);
+    return 1;
+  }
+  return 0;
+}
+
+void TextView::raiseViews(int keepOrder) {
+  if (viewCount < 2) return;
+  for (int32_t i = 0; i < viewCount; ++i)
+    if (viewTable[i]->maximised) viewTable[i]->toggleMaximize(1);
+  if (keepOrder) return;
+  const UINT flags = SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW;
+  for (int32_t i = 0; i < viewCount; ++i) {
+    TextView *v = viewTable[i];
+    if (v != this && v->window) SetWindowPos(v->window, HWND_TOP, 0, 0, 0, 0, flags);
+  }
+  if (window) SetWindowPos(window, HWND_TOP, 0, 0, 0, 0, flags);
+}
+
+int TextView::takeOverWindowRect(int adopt) {
+  if (!window) return 0;
+  RECT r;
+  if (!GetWindowRect(window, &r)) return 0;
+  POINT origin{r.left, r.top};
+  HWND parent = GetParent(window);
+  if (parent) ScreenToClient(parent, &origin);
+  int32_t w = r.right - r.left, h = r.bottom - r.top;
+  if (origin.x < 0 || origin.y < 0 || w < 300 || h < 300 || w - viewBorderWidth < 300 ||
+      h - viewBorderHeight < 300)
+    return 0;
+  setWindowRect(origin.x, origin.y, w, h);
+  if (adopt && maximised && viewCount == 1 && w >= 400 && h >= 300) {
+    masterFrame.setArea(origin.x, origin.y, w, h, masterFrame.areaExtra, 1);
+    return 1;
+  }
+  return 0;
+}
+
+bool TextView::isTwoOrThreeViews() { return viewCount == 2 || viewCount == 3; }

@@ -28,10 +28,6 @@ class MasterFrame {
   int32_t currentView = 0;
   uint8_t rebuilding = 0;
 
-  // (pending) tiling and frame modes
-  void toggleTiling();
-  void toggleMaximize();
-  void setFrameMode(int overscan);
   int readWorkArea();
   int initWorkArea();
   int setArea(int32_t ax, int32_t ay, int32_t w, int32_t h, int32_t extra, int exact);
@@ -48,6 +44,11 @@ class MasterFrame {
   void setTitle(const char *title);
   int createWindow();
   TextView *insertView(int32_t index);
+  int closeView(int32_t index);
+  void toggleTiling();
+  void setFrameMode(int overscan);
+  void toggleMinimize();
+  void toggleMaximize();
   int distributeViews();
   int placeViews(int move);
   void broadcast(int code, int32_t argument);

@@ -6,14 +6,4 @@
 class TextView;
 class TextBlock;
 
-extern int32_t searchDelayOverride;
-extern int32_t currentBookmark;
-extern uint8_t lineMatchMode;
-extern uint8_t userCommandWaiting;
-extern uint8_t bookmarksHidden;
-
-void cycleViews(int direction);
 int reloadConfigIfChanged(TextView *view, bool *outExists, int force);
-bool isSetupOpen();
-bool runCommand(TextView *view, const char *commandLine, int32_t *outExitCode, int wait,
-                int quiet);

@@ -19,6 +19,7 @@
 #include "view/app_startup.h"
 #include "view/master_frame.h"
 #include "view/view_messages.h"
+#include "marks/bookmarks.h"
 
 TextView *viewTable[kMaxViews] = {};
 int32_t viewCount = 0;
@@ -327,7 +328,12 @@ void TextView::cancelFindMaskReset(int noRedraw) {
 
 void TextView::setActive(int on) {
   active = static_cast<uint8_t>(on != 0);
-  if (on) masterFrame.setCurrentView(index);
+  if (on) {
+    masterFrame.setCurrentView(index);
+  } else {
+    closePopup(0, 0);
+    hoveredBookmark = -1;
+  }
 }
 
 void TextView::markActive(TextView *view) {

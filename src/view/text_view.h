@@ -170,9 +170,69 @@ class TextView {
   void clearHeldKey(int bit);
   void cancelFindMaskReset(int noRedraw);
 
-  // Activation (the parts the frame and the window need).
+  // Activation and the transfer of state between views.
   void setActive(int on);
   static void markActive(TextView *view);
+  void activate(int force);
+  void onViewActivate(int on);
+  void onAppActivate(int on);
+  static void clearReloadSkipped();
+  static void redrawViewNumber(int32_t number, int noRefill);
+  void copyStateFrom(TextView *source, int full);
+  void moveStateFrom(TextView *source);
+  static void suspendFilters(int remember);
+  static void resumeFilters(int argument);
+  void saveBookmarkSpots();
+  void restoreBookmarkSpots(int reanchor);
+  int locateMouse(int32_t x, int32_t y, TextBlock **outBlock = nullptr);
+  void showFileName();
+  int gotoClipText(int atEnd, int32_t line);
+  void clearTextAndBookmarks();
+  const char *askOpenFile(const char *title);
+  const char *askSaveFile(const char *title, const char *defaultName);
+
+  // Tiling, maximising and borders.
+  void toggleMaximize(int restore);
+  int changeWeight(int direction);
+  int onBorderClick(UINT msg, int32_t x, int32_t y, int32_t row, int32_t column, int32_t cols);
+  void raiseViews(int keepOrder);
+  int takeOverWindowRect(int adopt);
+  static bool isTwoOrThreeViews();
+
+  // Message handler helpers.
+  void keepEndVisible(int refreshView);
+  void scrollPartner(int32_t delta, int refreshView);
+
+  // Toggles and closing.
+  int cutPathMask();
+  void toggleBookmarkDisplay(int fontStep);
+  void toggleAutoFilter();
+  void onF12();
+  void togglePositionHighlight();
+  void cycleResultFocus();
+  void toggleFilterFileNames();
+  void toggleSearchSequence();
+  void toggleFilterHighlights();
+  void toggleTabDisplay();
+  void toggleSearchOperators();
+  void resetFonts();
+  void redrawOthers();
+  void onCtrlShiftL();
+  int lastRowColumn();
+
+  // Entries of the buttons, search, marks and clipboard that the handlers above call.
+  bool hitButton(HitRect &button, int32_t x, int32_t y, int testOnly);
+  void setTooltip(const char *text, int keepPosition, int32_t x, int32_t y);
+  void showInfoBox(const char *text, int kind);
+  int nextHit();
+  int prevHit();
+  void onBeforeClose();
+  void setWheelHitMode(int on, int tag);
+  bool runUserKey(const char *name, int unused);
+  void saveBookmarkSpot(ViewPosition *slot, int32_t slotIndex);
+  void restoreBookmarkSpot(ViewPosition *slot, int32_t slotIndex, int flag);
+  void saveAnchor(ViewPosition *slot);
+  void restoreAnchor(ViewPosition *slot);
 
   // Tiling.
   void setWindowRect(int32_t x, int32_t y, int32_t w, int32_t h);
@@ -374,37 +434,13 @@ class TextView {
   int openSetup();
 
   // (pending) entries of other parts that keys and commands call
-  void setTooltip(const char *text, int keepPosition, int32_t x, int32_t y);
-  void showInfoBox(const char *text, int kind);
-  void keepEndVisible(int refreshView);
-  int nextHit();
-  int prevHit();
-  void toggleMaximize(int restore);
-  void cycleResultFocus();
-  void toggleSearchSequence();
-  void toggleSearchOperators();
   int reloadChanged(int flags, const char *name, TextBlock *block, int32_t wrapWidth, int stream);
-  void onF12();
-  bool runUserKey(const char *name, int unused);
-  void toggleBookmarkDisplay(int fontStep);
-  void toggleAutoFilter();
-  void toggleFilterFileNames();
-  void toggleFilterHighlights();
-  void togglePositionHighlight();
   void toggleBookFont();
   void toggleMainFont();
-  void onCtrlShiftL();
-  void toggleTabDisplay();
-  int cutPathMask();
   int reloadNamed(int stream);
-  void raiseViews(int keepOrder);
-  int changeWeight(int direction);
   void showAbout();
   int showHowTo(int32_t id);
   int chooseFont(int slot);
-  void resetFonts();
-  void redrawOthers();
-  void activate(int force);
 
   // Goto line and the same file in another view.
   int gotoLineDialog();
@@ -504,13 +540,28 @@ class TextView {
   uint8_t escapePressed = 0;
   // Word hits are highlighted in the filtered view.
   uint8_t filterWordHits = 1;
-  // (pending) fields of other parts
-  int32_t selectionAnchor = -1;
-  int32_t highlightedLine = -1;
-  int32_t lastMouseX = -1, lastMouseY = -1;
+  // The bookmark overlay state: 0, 1 or 2.
   uint8_t bookmarkOverlay = 0;
+  // Message handler, activation and toggles.
+  int32_t wheelAccumulator = 0;
+  uint8_t inSizeMove = 0;
+  uint8_t showTabs = 0;
+  uint8_t posHighlightOn = 0, posHighlightShown = 0, posHighlightVariant = 0;
+  int32_t highlightedLine = -1;
+  int64_t focusMarkUntil = 0;
+  // The stop area drawn while loading; unplaced otherwise.
+  HitRect stopArea;
+  // The information box over the text; empty when closed.
   char infoBoxText[790] = {};
+  int64_t infoBoxTick = 0;
   int32_t infoBoxKind = 0;
+  HitRect infoBoxClose;
+  uint8_t wheelHitMode = 0;
+  // Rows that never show text lines: the title row and the two mask lines.
+  int32_t nonTextRows = 3;
+  // The mouse selection's anchor line (-1 none) and a drag on the overview strip.
+  int32_t selectionAnchor = -1;
+  uint8_t overviewDrag = 0;
 
   // Status line.
   char statusText[kStatusMax + 1] = {};
@@ -568,6 +619,20 @@ extern HINSTANCE appInstance;
 extern int appShowCommand;
 extern HCURSOR lockCursor;
 
+// All view windows were minimised together; the program is the active application.
+extern uint8_t viewsMinimized;
+extern uint8_t appActive;
+// Rotates the contents of all views by one place (negative: to the left).
+void cycleViews(int direction);
+void minimizeOrRestoreAllViews();
+// Makes the load folder relative to the current folder (loadrelnames).
+void makeLoadFolderRelative(char *folder, size_t size);
+void moveWindowBesideFrame(HWND window, int code);
+INT_PTR CALLBACK openByNameDialogProc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp);
+INT_PTR CALLBACK appendByNameDialogProc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp);
+// The text the dialogs 600 and 601 leave behind.
+extern char byNameDialogText[491];
+
 // Kills timers 1 to 20 of every view window; 16 (the file monitor) stays while busy.
 void killAllViewTimers();
 // The shared highlight list (used without localhighlight).
@@ -575,10 +640,6 @@ extern StringTable *globalHighlights;
 // The character width the load progress display reads.
 extern int32_t progressCharWidth;
 
-// Rows of a view that show no text: the title row and the two mask lines.
-constexpr int32_t kNonTextRows = 3;
-// The virtual key code of the last key-down message.
-extern int32_t lastKeyDown;
 // The host of the update-information page; empty: none configured.
 extern char updateHost[200];
 

@@ -6,6 +6,7 @@
 #include "config/config_file.h"
 #include "config/settings_store.h"
 #include "marks/bookmarks.h"
+#include "marks/user_commands.h"
 #include "render/draw_cache.h"
 #include "search/word_dictionary.h"
 #include "text/app_log.h"

@@ -5,11 +5,11 @@
 #include <cstring>
 
 #include "search/char_classes.h"
+#include "search/search_toggles.h"
 #include "text/app_log.h"
 #include "text/neighbours.h"
 #include "text/text_block.h"
 #include "text/text_store.h"
-#include "view/pending_least.h"
 #include "view/text_view.h"
 
 char gotoLineText[500] = {};
@@ -98,7 +98,7 @@ int TextView::jumpToSameFile() {
   if (lineHeight == 0) return 6;
   TextStore *text = store ? store : &mainText;
   // One row less: gotoLineInBlock shows the line one below the offset it is given.
-  int64_t line = static_cast<int64_t>(pos.topLine) + (lastMouseY - textTop) / lineHeight - 1;
+  int64_t line = static_cast<int64_t>(pos.topLine) + (mouseY - textTop) / lineHeight - 1;
   int32_t source = static_cast<int32_t>(clampLine(line));
   int32_t blockIndex = -1;
   TextBlock *block = text->blockForLine(source, nullptr, &blockIndex, 5124);

@@ -23,9 +23,6 @@ namespace {
 enum : int { kHeldLeft = 1, kHeldRight = 2, kHeldUp = 3, kHeldDown = 4, kHeldHome = 5, kHeldEnd = 6 };
 constexpr uint32_t kCursorKeyBits = 0x7e;
 
-// (pending) the assistance popup's no-results kind
-bool noResultsPopupShown() { return false; }
-
 void trace(const char *text) {
   if (traceMode) logMessage("[blue] %s", text);
 }
@@ -36,7 +33,7 @@ int32_t TextView::pageSize() {
   if (lineHeight <= 0) return 600;
   RECT client{};
   if (window) GetClientRect(window, &client);
-  return (client.bottom - textTop) / lineHeight - kNonTextRows - 1;
+  return (client.bottom - textTop) / lineHeight - nonTextRows - 1;
 }
 
 bool TextView::hasSelection() const { return selectionAnchor >= 0; }
@@ -108,7 +105,7 @@ LRESULT TextView::onKeyDown(WPARAM key) {
           trace("to next file");
           gln(this);
         } else {
-          int64_t sum = static_cast<int64_t>(lineCount()) + kNonTextRows;
+          int64_t sum = static_cast<int64_t>(lineCount()) + nonTextRows;
           if (sum > rows) pos.topLine = static_cast<uint32_t>(sum - rows);
         }
         fillScreen();
@@ -297,7 +294,7 @@ LRESULT TextView::onKeyDown(WPARAM key) {
 }
 
 LRESULT TextView::onKeyUp(WPARAM key) {
-  if (!noResultsPopupShown()) setTooltip(nullptr, 0, 0, 0);
+  if (assistPopup.kindCode() != 303) setTooltip(nullptr, 0, 0, 0);
   char name[20];
   switch (key) {
     case VK_SHIFT: onShiftReleased(); break;

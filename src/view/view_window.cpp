@@ -60,9 +60,12 @@ LRESULT CALLBACK viewWindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     ChangeClipboardChain(hwnd, clipViewerNext);
     clipViewerWindow = nullptr;
     clipViewerNext = nullptr;
-    configFile.clip.disableAll();
-    logMessage("[note] clipboard automation deactivated");
-    logMessage("event receiver view was closed.");
+    // A frame-mode switch makes the windows again: the automation stays and rejoins then.
+    if (!masterFrame.rebuilding) {
+      configFile.clip.disableAll();
+      logMessage("[note] clipboard automation deactivated");
+      logMessage("event receiver view was closed.");
+    }
   } else if (msg == WM_CHANGECBCHAIN) {
     HWND leaving = reinterpret_cast<HWND>(wp);
     HWND follower = reinterpret_cast<HWND>(lp);

@@ -6,9 +6,9 @@
 #include "config/config_file.h"
 #include "config/settings_store.h"
 #include "keys_test_support.h"
+#include "marks/bookmarks.h"
 #include "render/background.h"
 #include "text/neighbours.h"
-#include "view/pending_least.h"
 #include "view/view_messages.h"
 
 using keystest::ALT;

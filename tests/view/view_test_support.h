@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "base/user_break.h"
 #include "config/program_switches.h"
 #include "text/app_log.h"
 #include "view/gui_seams.h"
@@ -79,6 +80,8 @@ class FrameTest : public testing::Test {
     clipViewerWindow = nullptr;
     clipViewerNext = nullptr;
     drainMessages();
+    // Closing the program stops whatever runs; the next test starts afresh.
+    userBreak = 0;
     unregisterWindowClasses(appInstance);
   }
   TextView *addView() { return masterFrame.insertView(viewCount); }
