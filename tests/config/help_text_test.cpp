@@ -11,6 +11,7 @@
 #include "config/help_text.h"
 #include "config/help_text_packed.h"
 #include "text/app_log.h"
+#include "support/temp_file.h"
 #include "text/text_store.h"
 
 namespace {
@@ -21,19 +22,8 @@ bool logged(const char *text) {
   return false;
 }
 
-std::string readFile(const std::string &path) {
-  std::string data;
-  FILE *f = fopen(path.c_str(), "rb");
-  if (!f) return data;
-  char buffer[4096];
-  size_t n;
-  while ((n = fread(buffer, 1, sizeof buffer, f)) > 0) data.append(buffer, n);
-  fclose(f);
-  return data;
-}
-
 std::string helpSource() {
-  return readFile(std::string(BVIEW_FIXTURES) + "/../../src/resources/help/help.txt");
+  return testsupport::readFileBytes(std::string(BVIEW_FIXTURES) + "/../../src/resources/help/help.txt");
 }
 
 std::vector<std::string> splitLines(const std::string &text) {
