@@ -13,6 +13,4 @@ int TextView::reloadChanged(int, const char *, TextBlock *, int32_t, int) { retu
 void TextView::toggleBookFont() {}
 void TextView::toggleMainFont() {}
 int TextView::reloadNamed(int) { return 1; }
-void TextView::showAbout() {}
-int TextView::showHowTo(int32_t) { return 0; }
 int TextView::chooseFont(int) { return 5; }

@@ -307,7 +307,11 @@ class TextView {
   void armHoverTimer();
   void scrollMaskTexts();
   uint32_t clampLine(int64_t line);
+  // Help text, how-to popups and about box.
   int openHelp(const char *link);
+  int showHowTo(int32_t id);
+  int showAbout();
+  int showAboutHelp();
   void clearSelection(int tag);
   void clearMarkedRange();
   void prepareStartBookmarks();
@@ -438,8 +442,6 @@ class TextView {
   void toggleBookFont();
   void toggleMainFont();
   int reloadNamed(int stream);
-  void showAbout();
-  int showHowTo(int32_t id);
   int chooseFont(int slot);
 
   // Goto line and the same file in another view.

@@ -61,4 +61,14 @@ TEST_F(KeysTest, ControlQSwitchesTheBookmarkDisplay) {
   EXPECT_EQ(bookmarksHidden, hidden);
 }
 
+TEST_F(KeysTest, UnknownCommandsReachTheHowToTexts) {
+  loadPlain(20);
+  view->infoBoxText[0] = 0;
+  EXPECT_EQ(view->onCommand(2055, 0, 0), 1);
+  EXPECT_NE(view->infoBoxText[0], 0);
+  view->infoBoxText[0] = 0;
+  EXPECT_EQ(view->onCommand(2999, 0, 0), 0);
+  EXPECT_EQ(view->infoBoxText[0], 0);
+}
+
 }  // namespace
