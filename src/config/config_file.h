@@ -95,7 +95,7 @@ class ConfigFile {
   const char *locate(bool force, bool *found);
   int setPath(const char *path);
   int load();
-  // (pending) writing back
+  // --- writing back
   int saveAndReport();
   void applyLinuxDefaults(char *text);
   bool parseKeyCommand(char *cursor, int32_t *flags);

@@ -10,5 +10,6 @@ bool editorActive() { return false; }
 
 #include "config/config_file.h"
 
-// Writing the configuration back is not built yet; exiting saves nothing.
+// Writing the configuration back is not built yet; exiting and the save command write nothing.
 int ConfigFile::saveOnExit() { return 9; }
+int ConfigFile::saveAndReport() { return 9; }

@@ -9,7 +9,7 @@ class WordDictionary {
   void clear();
   void freeSuggestions();
   int loadSuggestions(const char *path, int flag);
-  // (pending) one more use of the first word of the text
+  // One more use of the first word of the text among the suggestions.
   void countSuggestion(const char *text);
 };
 extern WordDictionary wordDictionary;

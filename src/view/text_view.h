@@ -437,12 +437,12 @@ class TextView {
   // Setup.
   int openSetup();
 
-  // (pending) entries of other parts that keys and commands call
+  // Reload and fonts, as keys and commands call them.
   int reloadChanged(int flags, const char *name, TextBlock *block, int32_t wrapWidth, int stream);
-  void toggleBookFont();
-  void toggleMainFont();
   int reloadNamed(int stream);
   int chooseFont(int slot);
+  void toggleMainFont();
+  void toggleBookFont();
 
   // Goto line and the same file in another view.
   int gotoLineDialog();

@@ -4,6 +4,7 @@
 
 #include "base/clock.h"
 #include "config/config_file.h"
+#include "config/config_write.h"
 #include "config/settings_store.h"
 #include "marks/bookmarks.h"
 #include "marks/user_commands.h"
@@ -15,7 +16,6 @@
 #include "view/master_frame.h"
 #include "view/program_start.h"
 #include "view/text_view.h"
-#include "view/pending_least.h"
 #include "view/view_messages.h"
 
 char updateHost[200] = {};
@@ -80,7 +80,7 @@ int TextView::bookmarkCurrentPosition(int withRemark) {
 }
 
 int TextView::editConfigInNotepad() {
-  bool exists = true;
+  int exists = 1;
   if (reloadConfigIfChanged(this, &exists, 0) >= 9) return 1;
   bool found = false;
   const char *path = configFile.locate(false, &found);
@@ -124,7 +124,7 @@ int TextView::onCommand(int32_t id, int32_t a, int32_t b) {
     case 2017: {
       reloadChanged(2, nullptr, nullptr, 0, 0);
       if (configFile.autoLoadConfigActive) {
-        bool exists = true;
+        int exists = 1;
         reloadConfigIfChanged(this, &exists, 0);
         if (!exists) configFile.autoLoadConfigActive = 0;
       }
@@ -257,7 +257,7 @@ int TextView::onCommand(int32_t id, int32_t a, int32_t b) {
     case 2200: openSetup(); return 1;
     case 2201: return editConfigInNotepad();
     case 2202: {
-      bool exists = true;
+      int exists = 1;
       if (reloadConfigIfChanged(this, &exists, 1) == 1) showStatus("config file reloaded.", 1, 1);
       return 1;
     }

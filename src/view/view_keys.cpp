@@ -14,7 +14,6 @@
 #include "text/neighbours.h"
 #include "view/master_frame.h"
 #include "view/text_view.h"
-#include "view/pending_least.h"
 #include "view/view_messages.h"
 
 namespace {
