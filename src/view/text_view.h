@@ -307,7 +307,11 @@ class TextView {
   void armHoverTimer();
   void scrollMaskTexts();
   uint32_t clampLine(int64_t line);
+  // Help text, how-to popups and about box.
   int openHelp(const char *link);
+  int showHowTo(int32_t id);
+  int showAbout();
+  int showAboutHelp();
   void clearSelection(int tag);
   void clearMarkedRange();
   void prepareStartBookmarks();
