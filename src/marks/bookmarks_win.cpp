@@ -21,3 +21,7 @@ void TextView::clearMarkedRange() {}
 void TextView::prepareStartBookmarks() {}
 void TextView::openBookmarkSet(int32_t) {}
 int TextView::saveBookmarkSet(int32_t, int) { return 0; }
+
+// No history is kept yet: no step either way.
+bool TextView::canStepBack() { return false; }
+bool TextView::canStepForward() { return false; }
