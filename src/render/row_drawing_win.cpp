@@ -115,7 +115,7 @@ int TextView::drawRowDirect(HDC dc, int32_t x, int32_t y, int32_t columns, int32
 
   bool singleHit = configFile.extraHighlightSingleHit && pos.hitCount == 1;
   bool titled = kind == 1 && titleText[0] != 0;
-  const int32_t *range = kind == 3 ? statusRange[0] : (kind == 4 ? statusRange[1] : nullptr);
+  const int32_t *range = kind == 3 ? findMaskColumns : (kind == 4 ? pathMaskColumns : nullptr);
 
   int runMode = TRANSPARENT;
   COLORREF runText = 0x000000, runBack = kWhite;
@@ -210,7 +210,7 @@ int TextView::drawRowDirect(HDC dc, int32_t x, int32_t y, int32_t columns, int32
   flush();
   if (runAttr == 'H' && runLength > 0) {
     int32_t rx = x + runStart * cw;
-    if (rx < topRowRightLimit) drawLine(dc, rx, y + lh - 1, topRowRightLimit, y + lh - 1, 0xBBBBBB);
+    if (rx < topRowRight) drawLine(dc, rx, y + lh - 1, topRowRight, y + lh - 1, 0xBBBBBB);
   }
   if (drawnRight >= 0 && rightLimit) *rightLimit = drawnRight - x;
   SetBkColor(dc, kWhite);
@@ -225,8 +225,8 @@ int TextView::drawRow(HDC dc, HDC cdc, HFONT font, int32_t key, int32_t x, int32
     drawRowDirect(dc, x, y, columns, &limit, text, attrs, kind);
     return 0;
   }
-  renderContext.lineHeight = lineHeight;
-  renderContext.cacheBitmapHeight = cacheBitmapHeight;
+  render.lineHeight = lineHeight;
+  render.cacheBitmapHeight = cacheBitmapHeight;
   int32_t index = -1;
   DrawCacheSlot *slot = drawCache->lookup(key, columns, text, attrs, &index);
   if (!slot) return logError(0, "int. #21111101") + 9;

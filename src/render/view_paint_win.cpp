@@ -167,13 +167,13 @@ int TextView::paint(HWND hwnd, int32_t x0, int32_t y0) {
     }
     if (drawCache) drawCache->invalidate();
   }
-  renderContext.lineHeight = lineHeight;
-  renderContext.cacheBitmapHeight = cacheBitmapHeight;
+  render.lineHeight = lineHeight;
+  render.cacheBitmapHeight = cacheBitmapHeight;
 
   HGDIOBJ previousBitmap = selectKeepingFirst(backDc, backBitmap, &backDcFirst);
   HDC back = backDc;
   fillRect(back, 0, 0, width, height, 0xFFFFFF);
-  topRowRightLimit = 0;
+  topRowRight = 0;
   int32_t lh = lineHeight, cw = charWidth;
   bool assist = settingsStore.getFlag(SET_ASSIST) != 0;
 
@@ -211,7 +211,7 @@ int TextView::paint(HWND hwnd, int32_t x0, int32_t y0) {
 
   // Help pictures, one row-high slice per text row; the rows leave long blank runs
   // transparent, so the pictures show through.
-  if (pictureBitmap.bitmap && lh > 0 && placedPictureCount > 0) {
+  if (pictureBitmap.bitmap && lh > 0 && pictureCount > 0) {
     bool ready = true;
     if (!pictureDc) pictureDc = CreateCompatibleDC(dc);
     if (!pictureDc) ready = false;
@@ -219,12 +219,12 @@ int TextView::paint(HWND hwnd, int32_t x0, int32_t y0) {
     if (ready) previousPicture = selectKeepingFirst(pictureDc, pictureBitmap.bitmap, &pictureDcFirst);
     for (int32_t r = 0; ready && r < rows - 2; ++r) {
       int32_t rowTop = y0 + r * lh;
-      int32_t count = placedPictureCount < 10 ? placedPictureCount : 10;
+      int32_t count = pictureCount < kMaxPlacedPictures ? pictureCount : kMaxPlacedPictures;
       for (int32_t i = 0; i < count; ++i) {
         const PlacedPicture &p = placedPictures[i];
         if (p.top > rowTop || p.bottom <= rowTop + lh) continue;
-        if (p.index < 0 || p.index >= pictureTable.count) continue;
-        const PictureRow &picture = pictureTable.rows[p.index];
+        if (p.picture < 0 || p.picture >= pictureTable.count) continue;
+        const PictureRow &picture = pictureTable.rows[p.picture];
         if (!picture.pixels || picture.width <= 0 || picture.height <= 0) continue;
         if (!putPicture(dc, picture)) continue;
         BitBlt(back, p.left, rowTop, picture.width, lh, pictureDc, 0, rowTop - p.top, SRCCOPY);
@@ -266,7 +266,7 @@ int TextView::paint(HWND hwnd, int32_t x0, int32_t y0) {
     bool statusRow = r >= rows - 2;
     int32_t count = (r > 0 && !statusRow) ? ordinaryCount : wideCount;
     int32_t limit = -1;
-    if (r == 0 && topRowRightLimit > 0) limit = topRowRightLimit;
+    if (r == 0 && topRowRight > 0) limit = topRowRight;
     bool besideBar = r > 0 && bookBar && y < bookBarBottom;
     if (besideBar && bookmarkTextMode != 0) limit = bookBarLeft - cw;
     if (scrollBar) {

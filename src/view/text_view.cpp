@@ -53,7 +53,7 @@ TextView::TextView() {
   clearMarkedRange();
   int32_t detected = detectedTabSize();
   pos.tabSize = fixedTabSize > 0 ? fixedTabSize : (detected > 0 ? detected : 3);
-  drawCache = new (std::nothrow) DrawCache(&renderContext);
+  drawCache = new (std::nothrow) DrawCache(&render);
 }
 
 TextView::~TextView() {

@@ -58,8 +58,15 @@ struct ViewPosition {
   int32_t focusRow = 3;
   uint32_t topLine = 0;
   uint8_t inUse = 0;
-  int32_t hitCount = 0;  // hits of the last search
+  uint32_t hitCount = 0;
 };
+
+// A help picture placed by the last composition, in pixels of the view.
+struct PlacedPicture {
+  int32_t picture = -1;
+  int32_t left = 0, top = 0, right = 0, bottom = 0;
+};
+constexpr int kMaxPlacedPictures = 10;
 
 class TextView {
  public:
@@ -318,20 +325,18 @@ class TextView {
   int32_t backBitmapWidth = 0, backBitmapHeight = 0;
   HBITMAP cacheBitmap = nullptr;
   int32_t cacheBitmapWidth = 0, cacheBitmapHeight = 0;
-  RenderContext renderContext;
+  RenderContext render;
   int32_t clientWidth = 0, clientHeight = 0;
-  int32_t topRowRightLimit = 0;
+  int32_t topRowRight = 0;
   int32_t barRight = 0;
   int32_t bookBarLeft = 0, bookBarRight = 0, bookBarTop = 0, bookBarRowHeight = 0;
   int32_t bookBarBottom = 0, bookBarFirst = 0;
   uint8_t thumbDragging = 0;
   int64_t positionHighlightLine = -1, resultFocusLine = -1;
-  int32_t statusRange[2][2] = {};
+  int32_t findMaskColumns[2] = {}, pathMaskColumns[2] = {};
   uint8_t lastRowShown = 1;
-  struct PlacedPicture {
-    int32_t index, left, top, right, bottom;
-  } placedPictures[10] = {};
-  int32_t placedPictureCount = 0;
+  int32_t pictureCount = 0;
+  PlacedPicture placedPictures[kMaxPlacedPictures];
   char runBuffer[kRowTextMax] = {};
   HitRect infoBoxRect;
   // The icon states worked out at the start of a paint.

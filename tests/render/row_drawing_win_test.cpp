@@ -143,8 +143,8 @@ TEST_F(RowDrawing, AttributeCodesGiveTheirColours) {
     view->pos.hitCount = c.hits;
     configFile.extraHighlightSingleHit = c.extra;
     snprintf(view->titleText, sizeof view->titleText, "%s", c.title);
-    view->statusRange[0][0] = 0;
-    view->statusRange[0][1] = 10;
+    view->findMaskColumns[0] = 0;
+    view->findMaskColumns[1] = 10;
     paper();
     std::string attrs(3, static_cast<char>(c.code));
     ASSERT_EQ(draw("M M", attrs, c.kind), 0);
@@ -222,10 +222,10 @@ TEST_F(RowDrawing, ShorterRowShowsNoOldTail) {
 }
 
 TEST_F(RowDrawing, StatusRowsMaskCellsOutsideTheirRange) {
-  view->statusRange[0][0] = 2;
-  view->statusRange[0][1] = 4;
-  view->statusRange[1][0] = 0;
-  view->statusRange[1][1] = 1;
+  view->findMaskColumns[0] = 2;
+  view->findMaskColumns[1] = 4;
+  view->pathMaskColumns[0] = 0;
+  view->pathMaskColumns[1] = 1;
   draw("eabcde", "e     ", 3);
   EXPECT_EQ(count(0, 0x0090FF), 0);  // a masked cursor erases nothing
   for (int32_t column : {1, 4, 5}) {
@@ -290,7 +290,7 @@ TEST_F(RowDrawing, CursorUnderlineAndRuleMarks) {
 
   // A header run left of the top-row right limit gets a grey rule up to it.
   paper();
-  view->topRowRightLimit = 10 * cw;
+  view->topRowRight = 10 * cw;
   draw("ab", "HH");
   for (int32_t x = 0; x < 10 * cw; ++x) EXPECT_EQ(pixel(x, lh - 1), 0xBBBBBBu) << x;
   EXPECT_EQ(pixel(10 * cw + 1, lh - 1), kPaper);

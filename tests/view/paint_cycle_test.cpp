@@ -328,7 +328,7 @@ TEST_F(PaintTest, HelpPicturesAreDrawnSliceBySlice) {
   PictureRow rows[2] = {{nullptr, 0, "test", pixels.data(), w, h}, {}};
   PictureTable saved = pictureTable;
   pictureTable = PictureTable{rows, 1};
-  v->placedPictureCount = 1;
+  v->pictureCount = 1;
   int32_t top = y0 + 2 * lh;
   v->placedPictures[0] = {0, 300, top, 300 + w, top + h};
   paint(v);
@@ -342,7 +342,7 @@ TEST_F(PaintTest, HelpPicturesAreDrawnSliceBySlice) {
   EXPECT_EQ(pixel(v, 300, top + 2 * lh), 0xFFFFFFu);
   EXPECT_EQ(pixel(v, 300 + w, top), 0xFFFFFFu);
   pictureTable = saved;
-  v->placedPictureCount = 0;
+  v->pictureCount = 0;
   freePictureBitmap();
 }
 
