@@ -101,10 +101,11 @@ int TextView::paint(HWND hwnd, int32_t x0, int32_t y0) {
     return 0;
   }
   // Icon states for the chrome.
-  backIconOn = static_cast<uint8_t>(canStepBack() || filterMode != 0);
+  int32_t mode = viewMode();
+  backIconOn = static_cast<uint8_t>(canStepBack() || mode != VIEW_NORMAL);
   forwardIconOn = static_cast<uint8_t>(canStepForward());
   resultIconsOn = static_cast<uint8_t>(pos.findMask[0] != 0);
-  filterIconZone = 50 + (filterMode == 1 ? 1 : 0) + (autoFilter ? 2 : 0);
+  filterIconZone = 50 + (mode == VIEW_FILTERED ? 1 : 0) + (autoFilter ? 2 : 0);
 
   HDC dc = BeginPaint(hwnd, &ps);
   if (charWidth == 0 || smallLineHeight == 0) measureFonts(dc);
