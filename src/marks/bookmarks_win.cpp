@@ -37,6 +37,10 @@ void TextView::restoreBookmarkSpot(ViewPosition *, int32_t, int) {}
 void TextView::saveAnchor(ViewPosition *) {}
 void TextView::restoreAnchor(ViewPosition *) {}
 
+// No history is kept yet: no step either way.
+bool TextView::canStepBack() { return false; }
+bool TextView::canStepForward() { return false; }
+
 // The history and the position source come with the bookmarks; the cursor with the bar.
 void TextView::setUndoPoint(const char *) {}
 void TextView::setPositionSource(int source) { positionSource = static_cast<uint8_t>(source); }

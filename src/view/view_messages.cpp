@@ -94,13 +94,9 @@ static LRESULT onBusyMessage(TextView *view, HWND hwnd, UINT msg, WPARAM wp, LPA
         return 0;
       }
       break;
-    case WM_PAINT: {
-      PAINTSTRUCT ps;
-      HDC dc = BeginPaint(hwnd, &ps);
-      view->paint(dc, view->textLeft, view->textTop);
-      EndPaint(hwnd, &ps);
+    case WM_PAINT:
+      view->paint(hwnd, view->textLeft, view->textTop);
       return 0;
-    }
     case WM_LBUTTONDOWN:
       if (view->hitButton(view->stopArea, GET_X_LPARAM(lp), GET_Y_LPARAM(lp), 0)) userBreak = 1;
       break;
@@ -261,13 +257,9 @@ LRESULT TextView::onMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_ACTIVATE:
       onViewActivate(LOWORD(wp) != WA_INACTIVE);
       return 0;
-    case WM_PAINT: {
-      PAINTSTRUCT ps;
-      HDC dc = BeginPaint(hwnd, &ps);
-      paint(dc, x0, y0);
-      EndPaint(hwnd, &ps);
+    case WM_PAINT:
+      paint(hwnd, x0, y0);
       return 0;
-    }
     case WM_ACTIVATEAPP:
       onAppActivate(wp != 0);
       return 0;
