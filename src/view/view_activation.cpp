@@ -1,0 +1,29 @@
+// The least of the transfer of view state around a reload, until the views' activation is
+// built: filters are left (not entered again) and the store is renumbered; the bookmark anchors
+// belong to the bookmarks.
+#include "text/text_store.h"
+#include "view/text_view.h"
+
+void TextView::suspendFilters(int remember) {
+  for (int32_t i = 0; i < viewCount; ++i) {
+    TextView *v = viewTable[i];
+    if (!v) continue;
+    v->savedFilterMode = remember ? v->filterMode : 0;
+    if (v->filterMode) v->leaveFilter();
+  }
+}
+
+void TextView::resumeFilters(int) {
+  for (int32_t i = 0; i < viewCount; ++i)
+    if (viewTable[i]) viewTable[i]->savedFilterMode = 0;
+}
+
+void TextView::saveBookmarkSpots() {
+  if (store) store->freeSortedIndex();
+}
+
+void TextView::restoreBookmarkSpots(int) {
+  if (!store) return;
+  store->freeSortedIndex();
+  store->renumber();
+}
