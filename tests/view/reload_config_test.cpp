@@ -180,8 +180,11 @@ TEST_F(Fonts, TheChosenFontIsCheckedAndTaken) {
       EXPECT_EQ(reloadtest::boxes()[0].caption, "Wrong font type selected");
       EXPECT_TRUE(logHas("please select a fixed pitch font only."));
       EXPECT_STREQ(settingsStore.fontName(FONT_MAIN1), mainBefore.c_str());
+      EXPECT_TRUE(logHas("pitch 22"));
     }
-    if (c.result == 6) EXPECT_TRUE(logHas("no font selected."));
+    if (c.result == 6) {
+      EXPECT_TRUE(logHas("no font selected."));
+    }
     if (c.result == 0) {
       EXPECT_STREQ(settingsStore.fontName(c.slot), "Lucida Console");
       FontSpec spec;
@@ -191,7 +194,6 @@ TEST_F(Fonts, TheChosenFontIsCheckedAndTaken) {
       EXPECT_EQ(configFile.isTouched(c.slot == FONT_BOOK1 ? SET_BOOKFONT : SET_MAINFONT), 1);
     }
   }
-  EXPECT_TRUE(logHas("pitch 22"));
 
   // Through the chooser: fixed pitch only where the grid needs it; a cancel changes nothing.
   chooserFlags().clear();

@@ -4,6 +4,7 @@
 #include "base/file_system.h"
 #include "text/text_block.h"
 
+using reloadtest::fakeNow;
 using viewtest::logHas;
 
 namespace {
