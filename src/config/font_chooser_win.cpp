@@ -34,18 +34,8 @@ bool runChooser(HWND owner, LOGFONTA *font, DWORD flags) {
 
 int TextView::chooseFont(int32_t slot) {
   if (slot < 0 || slot >= kFontSlots) return 6;
-  FontSpec spec;
-  int32_t spacing = 0;
-  settingsStore.fontSpec(slot, &spec, &spacing);
-  LOGFONTA font = {};
-  font.lfHeight = spec.height;
-  font.lfWidth = spec.width;
-  font.lfWeight = spec.weight;
-  font.lfPitchAndFamily = spec.pitchAndFamily;
-  font.lfQuality = spec.quality;
-  font.lfOutPrecision = spec.outPrecision;
-  font.lfCharSet = spec.charSet;
-  copyBounded(font.lfFaceName, settingsStore.fontName(slot), 22);
+  LOGFONTA font;
+  describeFont(slot, &font);
   DWORD flags = CF_SCREENFONTS | CF_INITTOLOGFONTSTRUCT;
   // The text grid needs one width for every character.
   if (slot == FONT_MAIN1 || slot == FONT_MAIN2) flags |= CF_FIXEDPITCHONLY;
