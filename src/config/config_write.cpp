@@ -272,3 +272,6 @@ void touchIfChanged(uint8_t newValue, uint8_t *old, int32_t id) {
   *old = newValue;
   configFile.touch(id);
 }
+
+// The least of the editor state: no external editor is known to work on a loaded file.
+bool editorActive() { return false; }

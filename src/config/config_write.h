@@ -26,4 +26,7 @@ void touchIfChanged(uint8_t newValue, uint8_t *old, int32_t id);
 int32_t bookmarkSetInUse();
 
 // 0 nothing done, 1 reloaded, 9 the reload failed. exists tells whether the file is there.
-int reloadConfigIfChanged(TextView *view, bool *exists, int force);
+int reloadConfigIfChanged(TextView *view, int *exists, int force);
+
+// Whether an external editor works on one of the loaded files.
+bool editorActive();

@@ -25,16 +25,16 @@
 
 int32_t bookmarkSetInUse() { return activeBookmarkSet; }
 
-int reloadConfigIfChanged(TextView *view, bool *exists, int force) {
-  bool dummy = false;
+int reloadConfigIfChanged(TextView *view, int *exists, int force) {
+  int dummy = 0;
   if (!exists) exists = &dummy;
-  *exists = false;
+  *exists = 0;
   bool found = false;
   const char *located = configFile.locate(false, &found);
   if (!located || !located[0]) return 0;
   std::string path = located;
   int64_t time = getFileTime(path.c_str());
-  *exists = time > 0;
+  *exists = time > 0 ? 1 : 0;
   if (!*exists || (!force && time == configFile.fileTime)) return 0;
 
   BusyScope busy(2, view);

@@ -9,7 +9,6 @@
 #include "config/fonts.h"
 #include "config/settings_store.h"
 #include "render/draw_cache.h"
-#include "search/filter_view.h"
 #include "text/app_log.h"
 #include "view/text_view.h"
 
@@ -111,7 +110,7 @@ void TextView::refitAfterFontSwitch() {
   if (focusLine >= lineCount()) focusLine = pos.topLine;
   measureFonts(nullptr);
   if (filterMode != 0) {
-    if (filteredCount > 0) ufview(this, 0, 0);
+    if (filteredCount > 0) ufview(this, 1, 0, 4106);
     // The line the user looked at stays at the focus row of the new font.
     pos.topLine = clampLine(focusLine - resultFocusRow());
   }

@@ -1,5 +1,5 @@
 // The least of the transfer of view state around a reload, until the views' activation is
-// built: filters are left (not entered again) and the store is renumbered; the bookmark anchors
+// built: filters are left and entered again and the store is renumbered; the bookmark anchors
 // belong to the bookmarks.
 #include "text/text_store.h"
 #include "view/text_view.h"
@@ -14,8 +14,13 @@ void TextView::suspendFilters(int remember) {
 }
 
 void TextView::resumeFilters(int) {
-  for (int32_t i = 0; i < viewCount; ++i)
-    if (viewTable[i]) viewTable[i]->savedFilterMode = 0;
+  for (int32_t i = 0; i < viewCount; ++i) {
+    TextView *v = viewTable[i];
+    if (!v) continue;
+    // Quietly: the reload's own status stays in view.
+    if (v->savedFilterMode && !v->filterMode) v->toggleFilter(v->savedFilterMode, 1, 5106);
+    v->savedFilterMode = 0;
+  }
 }
 
 void TextView::saveBookmarkSpots() {

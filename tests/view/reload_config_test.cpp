@@ -27,9 +27,9 @@ class ConfigReload : public reloadtest::ReloadTest {
 
 TEST_F(ConfigReload, OnlyAChangedFileIsReloadedUnlessForced) {
   TextView *view = viewTable[0];
-  bool exists = false;
+  int exists = 0;
   EXPECT_EQ(reloadConfigIfChanged(view, &exists, 0), 0);
-  EXPECT_TRUE(exists);
+  EXPECT_EQ(exists, 1);
   EXPECT_FALSE(logHas("config file reloaded."));
 
   writeConfig("searchdelay 950\r\n");
@@ -43,7 +43,7 @@ TEST_F(ConfigReload, OnlyAChangedFileIsReloadedUnlessForced) {
   const std::string kept = configFile.configPath;
   configFile.setPath((kept + ".gone").c_str());
   EXPECT_EQ(reloadConfigIfChanged(view, &exists, 1), 0);
-  EXPECT_FALSE(exists);
+  EXPECT_EQ(exists, 0);
   configFile.setPath(kept.c_str());
 }
 
