@@ -287,7 +287,6 @@ class TextView {
   void updateCursor();
   void hoverTooltips(int32_t x, int32_t y);
   void onClipboardChanged();
-  void fileMonitorTick();
   bool markFindMaskReset();
 
   // Search: timers and the run.
