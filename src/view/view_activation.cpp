@@ -23,12 +23,11 @@ void TextView::resumeFilters(int) {
   }
 }
 
-void TextView::saveBookmarkSpots() {
-  if (store) store->freeSortedIndex();
-}
+void TextView::saveBookmarkSpots() { (store ? store : &mainText)->freeSortedIndex(); }
 
+// Bookmarks are not re-anchored yet; the renumbering gives changed and added blocks their lines.
 void TextView::restoreBookmarkSpots(int) {
-  if (!store) return;
-  store->freeSortedIndex();
-  store->renumber();
+  TextStore *s = store ? store : &mainText;
+  s->freeSortedIndex();
+  s->renumber();
 }
