@@ -32,7 +32,8 @@ done
 native=$top/build/bench-native
 if [ ! -f "$native/build.ninja" ]; then
   cmake -S "$top" -B "$native" -G Ninja -DBVIEW_BENCH_NATIVE=ON -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" -DCMAKE_C_FLAGS_RELEASE="-O2 -DNDEBUG" >/dev/null || exit 1
+    -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG -Wno-format-truncation" \
+    -DCMAKE_C_FLAGS_RELEASE="-O2 -DNDEBUG" >/dev/null || exit 1
 fi
 cmake --build "$native" -j "$jobs" --target load_search >/dev/null || exit 1
 
