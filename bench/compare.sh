@@ -25,17 +25,22 @@ export WINEDEBUG=-all HOME=$top/build/wine-home
 mkdir -p "$HOME"
 
 jobs=${BVIEW_JOBS:-3}
-echo "== building load_search (i686, x86_64, native -O2)" >&2
-for b in i686 x86_64; do
-  cmake --build "$top/build/$b" -j "$jobs" --target load_search >/dev/null || exit 1
-done
 native=$top/build/bench-native
-if [ ! -f "$native/build.ninja" ]; then
-  cmake -S "$top" -B "$native" -G Ninja -DBVIEW_BENCH_NATIVE=ON -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG -Wno-format-truncation" \
-    -DCMAKE_C_FLAGS_RELEASE="-O2 -DNDEBUG" >/dev/null || exit 1
+# BVIEW_BENCH_BUILD=0 runs the programs as they were last built (a "before" beside an "after").
+if [ "${BVIEW_BENCH_BUILD:-1}" = 0 ]; then
+  echo "== using the load_search programs as built" >&2
+else
+  echo "== building load_search (i686, x86_64, native -O2)" >&2
+  for b in i686 x86_64; do
+    cmake --build "$top/build/$b" -j "$jobs" --target load_search >/dev/null || exit 1
+  done
+  if [ ! -f "$native/build.ninja" ]; then
+    cmake -S "$top" -B "$native" -G Ninja -DBVIEW_BENCH_NATIVE=ON -DCMAKE_BUILD_TYPE=Release \
+      -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG -Wno-format-truncation" \
+      -DCMAKE_C_FLAGS_RELEASE="-O2 -DNDEBUG" >/dev/null || exit 1
+  fi
+  cmake --build "$native" -j "$jobs" --target load_search >/dev/null || exit 1
 fi
-cmake --build "$native" -j "$jobs" --target load_search >/dev/null || exit 1
 
 # Seconds of a command's run, its output dropped.
 seconds() {
@@ -46,8 +51,8 @@ seconds() {
   echo "$t1 - $t0" | bc -l | xargs printf '%.3f'
 }
 ratio() { [ "$(echo "$2 > 0" | bc -l)" = 1 ] && echo "$1 / $2" | bc -l | xargs printf '%.2f' || echo "-"; }
-field() { grep -m1 "^$2: " "$1" | sed "s/^$2: //"; }
-nth() { grep "^$2: " "$1" | sed -n "$3p" | sed "s/^$2: //"; }
+field() { tr -d '\r' <"$1" | grep -m1 "^$2: " | sed "s|^$2: ||"; }
+nth() { tr -d '\r' <"$1" | grep "^$2: " | sed -n "$3p" | sed "s|^$2: ||"; }
 
 catall() { find "$corpus" -type f -print0 | xargs -0 cat; }
 catall >/dev/null 2>&1   # into the page cache
