@@ -100,6 +100,7 @@ TEST_F(LiteralScanTest, GivesTheLinesOfTheLineMatcher) {
       {"LEND beta", "", true},
       {"LEND lait", "", true},
       {"one TAB beta", "", true},
+      {"one beta", "", true},  // a blank of the mask meets a TAB of the line
       {"a**b", "", true},
       {"foo bar", "", true},
       {"x alpha", "", true},
@@ -174,7 +175,11 @@ TEST_F(LiteralScanTest, SkippedLinesKeepTheSlicesAndTheLineLimit) {
   scan.selection = &selection;
   scan.context = context.get();
   scan.find = find.get();
-  scan.inputWaiting = [] { return ++probes > 1; };
+  // Each look at the input takes a slice, so the next look at the clock finds it over again.
+  scan.inputWaiting = [] {
+    fakeNow += 60;
+    return ++probes > 1;
+  };
   probes = 0;
   int64_t deadline = fakeNow + kScanSliceMs;
   fakeNow += 60;
