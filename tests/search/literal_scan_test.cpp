@@ -46,11 +46,7 @@ class LiteralScanTest : public SearchStoreTest {
       }
     }
     std::vector<int32_t> seen;
-    SearchScan scan;
-    scan.store = store.get();
-    scan.selection = &selection;
-    scan.context = context.get();
-    scan.find = find.get();
+    SearchScan scan = selectedScan();
     scan.noInterrupt = true;
     scan.onHit = [](void *owner, int32_t line, TextBlock *, int32_t) {
       static_cast<std::vector<int32_t> *>(owner)->push_back(line);
@@ -64,6 +60,15 @@ class LiteralScanTest : public SearchStoreTest {
     for (int32_t b = selection.next(*store, -1); b >= 0; b = selection.next(*store, b))
       selectedLines += store->blockAt(b)->lineCount;
     EXPECT_EQ(scan.linesScanned, selectedLines) << what;
+  }
+  // A scan of the selected files with the find expression.
+  SearchScan selectedScan() {
+    SearchScan scan;
+    scan.store = store.get();
+    scan.selection = &selection;
+    scan.context = context.get();
+    scan.find = find.get();
+    return scan;
   }
   std::string longLine, big;
 };
@@ -170,11 +175,7 @@ TEST_F(LiteralScanTest, SkippedLinesKeepTheSlicesAndTheLineLimit) {
   tickHook = fakeTick;
   static int probes;
   ASSERT_EQ(select("Alpha", "c.cpp"), 0);
-  SearchScan scan;
-  scan.store = store.get();
-  scan.selection = &selection;
-  scan.context = context.get();
-  scan.find = find.get();
+  SearchScan scan = selectedScan();
   // Each look at the input takes a slice, so the next look at the clock finds it over again.
   scan.inputWaiting = [] {
     fakeNow += 60;
@@ -195,11 +196,7 @@ TEST_F(LiteralScanTest, SkippedLinesKeepTheSlicesAndTheLineLimit) {
     int32_t local;  // the limit as a line of the long file
   } limits[] = {{500}, {1022}, {1023}, {1024}};
   for (const Case &c : limits) {
-    SearchScan limited;
-    limited.store = store.get();
-    limited.selection = &selection;
-    limited.context = context.get();
-    limited.find = find.get();
+    SearchScan limited = selectedScan();
     limited.noInterrupt = true;
     const int32_t first = store->blockAt(3)->firstLine;
     limited.lineLimit = first + c.local;
