@@ -96,8 +96,6 @@ class ConfigFile {
   const char *locate(bool force, bool *found);
   int setPath(const char *path);
   int load();
-  // --- writing back
-  int saveAndReport();
   void applyLinuxDefaults(char *text);
   bool parseKeyCommand(char *cursor, int32_t *flags);
   bool hasUserCommand(const char *name) const;
