@@ -327,7 +327,7 @@ bool appInit(HINSTANCE instance, const char *commandLine, int showCommand, int *
   separatorCharTable.fill();
   wordCharTable.fill();
   messageHook = zmtMessageCallback;
-  setToolBanner("Brelvin View 1.5.6.2");
+  setToolBanner(kProgramBanner);
   setArchiveSupport(1);
   installLogRouter();
   setTarMemLimit(memLimit);

@@ -5,6 +5,7 @@
 
 #include "base/printf_format.h"
 #include "base/tables.h"
+#include "render/render_context.h"
 #include "search/search_context.h"
 
 class TextStore;
@@ -56,7 +57,36 @@ struct ViewPosition {
   int32_t focusRow = 3;
   uint32_t topLine = 0;
   uint8_t inUse = 0;
+  // Compiled masks, mask cursors, the last search's results and the file-match values.
+  SearchExpression findExpr;
+  SearchExpression pathExpr;
+  int32_t findCursor = 0, pathCursor = 0, findScroll = 0, pathScroll = 0;
+  uint8_t pathFocus = 0;
+  uint32_t hitCount = 0;
+  int64_t searchMillis = 0, searchTicks = 0, linesScanned = 0;
+  int32_t selectedFiles = -1, firstSelectedLine = -1;
+  int64_t selectedLines = -1;
+  uint8_t noHitSuppressed = 0;
+  int64_t spotLine = -1;
 };
+
+// A mouse selection: inside one line (lastLine -1) by columns of the expanded line, or whole
+// lines.
+struct ViewSelection {
+  int32_t mode = 0;
+  int64_t firstLine = -1, lastLine = -1;
+  int32_t firstColumn = -1, lastColumn = -1;
+  uint8_t gesture = 0;
+  int32_t nonBlankCount = 0, blankCount = 0;
+  uint8_t endExclusive = 0;
+};
+
+// A help picture placed by the last composition, in pixels of the view.
+struct PlacedPicture {
+  int32_t picture = -1;
+  int32_t left = 0, top = 0, right = 0, bottom = 0;
+};
+constexpr int kMaxPlacedPictures = 10;
 
 class TextView {
  public:
@@ -177,12 +207,11 @@ class TextView {
   int onCommand(int32_t id, int32_t a, int32_t b);
   void onTimer(UINT_PTR id);
   int closeOrExit(int force);
-  int fillScreen();
+  void fillScreen(int callerTag = 0);
   void composeBottomLines();
   void paint(HDC dc, int32_t x0, int32_t y0);
-  bool isTextRow(int32_t row) { return row < rows - 2; }
   void armHoverTimer();
-  void scrollMaskTexts();
+  int scrollMaskTexts();
   uint32_t clampLine(int64_t line);
   int openHelp(const char *link);
   void clearSelection(int tag);
@@ -191,6 +220,21 @@ class TextView {
   void openBookmarkSet(int32_t set);
   int saveBookmarkSet(int32_t set, int tag);
   void leaveFilter();
+
+  // Screen composition.
+  int32_t headerRowCount();
+  bool isTextRow(int32_t row);
+  bool isTitleRow(int32_t row);
+  int32_t visibleExtent(const char *text, int32_t *start, int32_t *length);
+  void markMaskOperators(const char *mask, char *attrs, int32_t length);
+  int32_t textAreaRight() const { return innerWidth - 8; }
+  int32_t textAreaColumns() const;
+  int isFileSelected(int32_t blockIndex);
+  void markClipWords(const char *visible, char *attrs, int32_t width);
+  int32_t countAutoHighlights();
+  int32_t locateMouse(int32_t x, int32_t y, TextBlock **outBlock = nullptr);
+  void composeTextRows(int32_t row, int32_t lastRow, bool busy, bool showHits, bool syntaxOn,
+                       TextBlock *mouseBlock, int64_t startTick);
 
   // Fields, in the order the object lays them out.
   HWND window = nullptr;
@@ -280,6 +324,34 @@ class TextView {
 
   // Line source buffer of the help decoration.
   char helpLineBuffer[4096] = {};
+
+  // Composition state: what the last composition left for the painter and the mouse, and the
+  // marks it draws.
+  RenderContext render;
+  char expandedLine[kScratchCells] = {};
+  char decoratedLine[kScratchCells] = {};
+  uint8_t titleRowShown = 0;
+  int32_t pictureCount = 0;
+  PlacedPicture placedPictures[kMaxPlacedPictures];
+  int64_t composeMillis = 0;
+  int32_t topRowRight = 0;
+  int32_t mouseX = 0, mouseY = 0;
+  int64_t markedLine = -1;
+  int64_t markedRangeLine = -1;
+  int32_t markedFirstColumn = -1, markedLastColumn = -1;
+  int64_t flashLine = -1;
+  int64_t focusLineExpiry = 0;
+  int64_t positionHighlightLine = -1;
+  uint8_t positionHighlight = 0, positionHighlightVariant = 0;
+  ViewSelection selection;
+  uint8_t showTabs = 0;
+  uint8_t filterHits = 1;
+  uint8_t clipWordGroup = 0;
+  char completion[101] = {};
+  uint8_t searchState = 0;
+  uint8_t userCommandRunning = 0;
+  int32_t positionSourceCode = 0;
+  int32_t findMaskColumns[2] = {}, pathMaskColumns[2] = {};
 };
 
 // The view table, left to right (top to bottom when stacked).
@@ -301,3 +373,7 @@ void killAllViewTimers();
 extern StringTable *globalHighlights;
 // The character width the load progress display reads.
 extern int32_t progressCharWidth;
+
+// First key typed into a find mask and first no-hit notice of the run; 0 until then.
+extern int64_t firstTypingTick;
+extern int64_t noHitTick;
