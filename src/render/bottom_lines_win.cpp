@@ -42,6 +42,22 @@ void placeAt(char *line, char *attrs, int32_t column, const char *text) {
 
 const char *withoutHash(const char *text) { return text[0] == '#' ? text + 1 : text; }
 
+// Stores a mask line: its operators coded, the mask's column range noted for clicks and, when
+// the mask has the focus, its cursor cell.
+void storeMaskRow(TextView *view, int32_t row, const char *line, char *attrs, const char *lead,
+                  const char *shown, int32_t *columns, bool focus, int32_t cursorColumn) {
+  view->setRowText(row, line, 0, 0);
+  if (strncmp(line, lead, 7) == 0) {
+    int32_t n = textLength(shown);
+    if (n > 793) n = 793;
+    view->markMaskOperators(line + 7, attrs + 7, n);
+    columns[0] = 7;
+    columns[1] = 7 + n;
+  }
+  if (focus && cursorColumn >= 0 && 7 + cursorColumn < kAttrCells) attrs[7 + cursorColumn] = 'e';
+  view->setRowAttrs(row, attrs, 0);
+}
+
 }  // namespace
 
 void TextView::markMaskOperators(const char *mask, char *attrs, int32_t length) {
@@ -161,18 +177,8 @@ void TextView::composeBottomLines() {
     if (textLength(line) < column && column + textLength(info) < kAttrCells)
       placeAt(line, attrs, column, info);
   }
-  int32_t pathRow = rows - 1;
-  setRowText(pathRow, line, 0, 0);
-  if (strncmp(line, "path: >", 7) == 0) {
-    int32_t n = textLength(pathShown);
-    if (n > 793) n = 793;
-    markMaskOperators(line + 7, attrs + 7, n);
-    pathMaskColumns[0] = 7;
-    pathMaskColumns[1] = 7 + n;
-  }
-  if (pos.pathFocus && 7 + pathCursorColumn < kAttrCells && pathCursorColumn >= 0)
-    attrs[7 + pathCursorColumn] = 'e';
-  setRowAttrs(pathRow, attrs, 0);
+  storeMaskRow(this, rows - 1, line, attrs, "path: >", pathShown, pathMaskColumns,
+               pos.pathFocus != 0, pathCursorColumn);
 
   // The find line.
   memset(attrs, ' ', kAttrCells);
@@ -285,16 +291,6 @@ void TextView::composeBottomLines() {
   }
   if (rightPart && textLength(line) < lineWidth - titleLength - 3)
     placeAt(line, attrs, lineWidth - titleLength - 3, title);
-  int32_t findRow = rows - 2;
-  setRowText(findRow, line, 0, 0);
-  if (strncmp(line, "find: >", 7) == 0) {
-    int32_t n = textLength(findShown);
-    if (n > 793) n = 793;
-    markMaskOperators(line + 7, attrs + 7, n);
-    findMaskColumns[0] = 7;
-    findMaskColumns[1] = 7 + n;
-  }
-  if (!pos.pathFocus && findCursorColumn >= 0 && 7 + findCursorColumn < kAttrCells)
-    attrs[7 + findCursorColumn] = 'e';
-  setRowAttrs(findRow, attrs, 0);
+  storeMaskRow(this, rows - 2, line, attrs, "find: >", findShown, findMaskColumns,
+               pos.pathFocus == 0, findCursorColumn);
 }

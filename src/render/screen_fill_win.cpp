@@ -175,7 +175,8 @@ void TextView::fillScreen(int) {
     } else if (prefixMode) {
       int32_t line = static_cast<int32_t>(pos.topLine) + header;
       int32_t blockIndex = -1;
-      TextBlock *block = st->blockForLine(line, nullptr, &blockIndex, 6101);
+      TextBlock *block =
+          line < st->lineCount() ? st->blockForLine(line, nullptr, &blockIndex, 6101) : nullptr;
       if (blockIndex >= 0 && block && block->fileName() && line != block->firstLine)
         title = block->fileName();
     } else if (settingsStore.hasWorkspacePath()) {

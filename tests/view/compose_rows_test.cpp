@@ -207,3 +207,29 @@ TEST_F(ComposeTest, FlashLineAndFocusLine) {
   EXPECT_EQ(v->rowAttrs[1][0], ' ');
   EXPECT_EQ(v->focusLine, -1) << "an expired focus line is cleared";
 }
+
+TEST_F(ComposeTest, ColumnHitsAndTheKeptTabs) {
+  TextView *v = load("a\tbx\tc\n");
+  v->search.allowops = 1;
+  copyBounded(v->pos.findMask, "COL2 bx", sizeof v->pos.findMask);
+  v->fillScreen();
+  EXPECT_EQ(codes(0, 9), "   \txx \t ");
+  copyBounded(v->pos.findMask, "bx", sizeof v->pos.findMask);
+  v->fillScreen();
+  EXPECT_EQ(codes(0, 9), "    xx   ") << "without a column operator the TABs are blanks";
+}
+
+TEST_F(ComposeTest, InterleavedAttributesAreReadOnlyForColourText) {
+  const char *kHeader = "<interleaved-attributes-text version=\"1.0\" prefix=\"\">\n";
+  TextView *v = load(std::string(kHeader) + "a\tbc\nrgbb\nplain\nbbbbb\n");
+  v->fillScreen();
+  ASSERT_EQ(row(0), "a   bc");
+  EXPECT_EQ(codes(0, 6), "r   bb") << "the TAB cell takes the TAB's width";
+  EXPECT_EQ(codes(1, 5), "bbbbb");
+  v->pos.hOffset = 4;
+  v->fillScreen();
+  EXPECT_EQ(codes(0, 2), "bb");
+  TextView *plain = load("rr\nxx\n");
+  plain->fillScreen();
+  EXPECT_EQ(codes(0, 2), "  ") << "plain text has no attribute lines";
+}
