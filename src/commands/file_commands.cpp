@@ -12,14 +12,10 @@ enum Command { C_FREEZEDIR, C_COUNT };
 
 std::atomic<uint8_t> reported[C_COUNT];
 
-int unavailable(Command command, const char *name) {
+[[maybe_unused]] int unavailable(Command command, const char *name) {
   if (!reported[command].exchange(1)) printError("file command not available: %s\n", name);
   return 9;
 }
 
 }  // namespace
 
-
-int freezeDir(const char *, int, FileList *, int64_t *, int64_t *) {
-  return unavailable(C_FREEZEDIR, "freezeDir");
-}

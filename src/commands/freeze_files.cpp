@@ -55,6 +55,11 @@ int64_t lookupListedNumber(const char *folder) {
   return 0;
 }
 
+void freezeDigestText(ZMTMD5 &md5, char out[33]) {
+  const uint8_t *digest = md5.digest();
+  for (int i = 0; i < 16; i++) snprintf(out + 2 * i, 3, "%02x", digest[i]);
+}
+
 namespace {
 
 // The digest line of one file and its time and size line; both newest times follow the file.
@@ -65,9 +70,8 @@ int freezeOneFile(const char *name, int64_t *newest, int64_t *treeNewest, int32_
     printAndKeep("error: failed to read:\n   %s", name);
     return 0;
   }
-  const uint8_t *digest = md5.digest();
   char hex[33];
-  for (int i = 0; i < 16; i++) snprintf(hex + 2 * i, 3, "%02x", digest[i]);
+  freezeDigestText(md5, hex);
   if (freezeFileMd5List) fprintf(freezeFileMd5List, "%s *%s\n", hex, name);
   if (digestToArchiveList && freezeArchiveMd5List)
     fprintf(freezeArchiveMd5List, "%s *%s\n", hex, name);

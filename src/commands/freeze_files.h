@@ -13,6 +13,10 @@ extern FILE *freezeDirTimeList;
 // The previous run's folder time list (lines ending in CR LF), or null.
 extern const char *freezePreviousDirTimes;
 
+class ZMTMD5;
+
+// The 32 lower-case hex digits of the finished digest.
+void freezeDigestText(ZMTMD5 &md5, char out[33]);
 // The status text with the files counted so far; ends with CR unless lineEnd (or verbose 2
 // for a stage that is not a scan).
 void freezeStatusLine(const char *action, const char *stage, const char *name, int folderOnly,

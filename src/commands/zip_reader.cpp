@@ -6,6 +6,7 @@
 #include "base/file_system.h"
 #include "base/md5.h"
 #include "base/messages.h"
+#include "base/tool_totals.h"
 #include "base/tool_settings.h"
 #include "commands/freeze_messages.h"
 #include "files/archive_entry.h"
@@ -26,10 +27,11 @@ std::string zipName(const char *bytes, size_t length) {
   return s;
 }
 
-// Reads count bytes into the digest (and buffer when given); the bytes read.
+// Reads count bytes into the buffer, the digest and the byte total; the bytes read.
 size_t readInto(FILE *f, ZMTMD5 *md5, uint8_t *buffer, size_t count) {
   size_t got = fread(buffer, 1, count, f);
   if (md5) md5->update(buffer, got);
+  toolBytesTotal += (int64_t)got;
   return got;
 }
 

@@ -72,6 +72,8 @@ class TempFolder {
   }
   // Removes the file when the scope ends.
   void track(const std::string &full) { files_.push_back(full); }
+  // Removes the (then empty) folder when the scope ends, after the files.
+  void trackFolder(const std::string &full) { folders_.push_back(full); }
   void enter() {
     previous_ = fsCurrentFolder();
     ASSERT_EQ(changeFolder(path_), 0) << path_;
