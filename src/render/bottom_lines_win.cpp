@@ -238,7 +238,7 @@ void TextView::composeBottomLines() {
       } else if (searchState == 1) {
         appendFormat(line, kLineBuffer, "-");
       } else if (filterMode != 2 && pos.findMask[0] && !pos.noHitSuppressed &&
-                 positionSourceCode != 2) {
+                 positionSource != 2) {
         if (noHitTick == 0) noHitTick = now;
         appendFormat(line, kLineBuffer, "%s",
                      assist && now - noHitTick < kHintMillis

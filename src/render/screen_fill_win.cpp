@@ -29,8 +29,9 @@ const char *const kFileListTitle = "List Of Files. Click Any Line To Enter Text.
 uint8_t *viewLineFlags(void *owner, int32_t line) {
   TextView *view = static_cast<TextView *>(owner);
   if (view->filterMode == 0) return reinterpret_cast<uint8_t *>(view->lineFlagsAlt(line));
-  if (line >= 0 && line < view->filteredCount && view->filteredFlags)
-    return view->filteredFlags + 2 * line;
+  // The low byte of a list row's mark word is its syntax family.
+  if (line >= 0 && line < view->filteredCount && view->filterMarks)
+    return reinterpret_cast<uint8_t *>(view->filterMarks + line);
   return reinterpret_cast<uint8_t *>(view->spareFlags + 1);
 }
 
@@ -145,9 +146,7 @@ void TextView::fillScreen(int) {
   pictureCount = 0;
   TextBlock *mouseBlock = nullptr;
   if (mouseX > 0 && mouseY > 0) locateMouse(mouseX, mouseY, &mouseBlock);
-  copyBounded(pos.findExpr.maskText, pos.findMask, sizeof pos.findExpr.maskText);
-  pos.findExpr.caseSensitive = pos.caseSensitive;
-  search.prepareSearch(pos.findExpr, pos.pathExpr, pos.pathMask, false);
+  prepareSearch(false);
 
   TextStore *st = store ? store : &mainText;
   bool assist = settingsStore.getFlag(SET_ASSIST) != 0;
@@ -282,7 +281,7 @@ void TextView::composeTextRows(int32_t row, int32_t lastRow, bool busy, bool sho
       }
       if (syntaxOn) {
         selected = true;
-        if (filterMode == 0 && markExcluded && pos.selectedFiles >= 0 && blockIndex >= 0)
+        if (filterMode == 0 && markExcluded && fileSelection.built && blockIndex >= 0)
           selected = isFileSelected(blockIndex) != 0;
         language = block && block != &st->nullBlock ? configFile.findLanguage(block) : nullptr;
       }

@@ -9,7 +9,6 @@ uint8_t altDown = 0;
 uint8_t leftButtonDown = 0;
 uint8_t rightButtonDown = 0;
 uint8_t middleButtonDown = 0;
-uint8_t hoverWordShown = 0;
 char mouseWord[500] = {};
 char previousMouseWord[500] = {};
 
@@ -41,6 +40,11 @@ LRESULT TextView::onMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       return 0;
     case WM_TIMER:
       onTimer(wp);
+      return 0;
+    case WM_CHAR:
+      // Typed characters go to the masks.
+      noteKeystroke(static_cast<int32_t>(wp));
+      typeSearchKey(static_cast<int32_t>(wp));
       return 0;
     default:
       return DefWindowProcA(hwnd, msg, wp, lp);
