@@ -7,7 +7,6 @@
 #include "base/text_utils.h"
 #include "config/command_line.h"
 #include "config/config_file.h"
-#include "config/fonts.h"
 #include "config/settings_store.h"
 #include "marks/bookmarks.h"
 #include "render/help_links.h"
@@ -437,20 +436,4 @@ void TextView::composeTextRows(int32_t row, int32_t lastRow, bool busy, bool sho
     setRowAttrs(row, attrs, rowFlag);
     nameRow = nextIsName;
   }
-}
-
-void TextView::paint(HDC dc, int32_t x0, int32_t y0) {
-  RECT r;
-  GetClientRect(window, &r);
-  FillRect(dc, &r, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-  HGDIOBJ old = mainfont ? SelectObject(dc, mainfont) : nullptr;
-  SetBkMode(dc, TRANSPARENT);
-  SetTextColor(dc, RGB(0, 0, 0));
-  int32_t step = lineHeight > 0 ? lineHeight : 16;
-  for (int32_t row = 0; row < rows && row < kScreenRows; ++row) {
-    const char *text = rowText[row];
-    int n = static_cast<int>(strlen(text));
-    if (n > 0) TextOutA(dc, x0, y0 + row * step, text, n);
-  }
-  if (old) SelectObject(dc, old);
 }
