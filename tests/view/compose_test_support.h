@@ -28,10 +28,14 @@ class ComposeTest : public testing::Test {
   void SetUp() override {
     assist = settingsStore.getFlag(SET_ASSIST);
     settingsStore.setFlag(SET_ASSIST, 0);
+    // A workspace path would become the title of a text without file headers.
+    workspace = settingsStore.workspacePath();
+    settingsStore.setString(SET_WORKSPACE_PATH, "");
     clearMessageRing();
   }
   void TearDown() override {
     settingsStore.setFlag(SET_ASSIST, assist);
+    settingsStore.setString(SET_WORKSPACE_PATH, workspace.c_str());
     traceMode = 0;
     view.reset();
     store.reset();
@@ -71,6 +75,7 @@ class ComposeTest : public testing::Test {
   std::unique_ptr<TextStore> store;
   std::unique_ptr<TextView> view;
   int32_t assist = 0;
+  std::string workspace;
 };
 
 }  // namespace composetest
