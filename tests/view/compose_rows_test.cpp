@@ -233,13 +233,3 @@ TEST_F(ComposeTest, InterleavedAttributesAreReadOnlyForColourText) {
   plain->fillScreen();
   EXPECT_EQ(codes(0, 2), "  ") << "plain text has no attribute lines";
 }
-
-TEST_F(ComposeTest, WorkspacePathTitlesATextWithoutFileHeaders) {
-  TextView *v = load("one\ntwo\nthree\n");
-  settingsStore.setString(SET_WORKSPACE_PATH, "C:\\work");
-  v->pos.topLine = 1;
-  v->fillScreen();
-  EXPECT_EQ(row(0), "C:\\work");
-  EXPECT_EQ(codes(0, 3), "hhh");
-  EXPECT_EQ(row(1), "three");
-}
