@@ -12,3 +12,5 @@ bool TextView::markFindMaskReset() {
 
 uint8_t lineMatchMode = 0;
 int32_t lineMatchViews[2] = {-1, -1};
+// No clipboard word group is kept yet, so nothing is marked.
+void TextView::markClipWords(const char *, char *, int32_t) {}

@@ -32,6 +32,8 @@ int32_t lastKeyDown = 0;
 TextView *lastMouseView = nullptr;
 int32_t clipChainBusy = 0;
 KeyMap viewNesting;
+char mouseWord[500] = {};
+char previousMouseWord[500] = {};
 
 static int64_t viewKey(TextView *view) {
   return static_cast<int64_t>(reinterpret_cast<intptr_t>(view));
