@@ -547,7 +547,6 @@ class TextView {
   uint8_t showTabs = 0;
   uint8_t posHighlightOn = 0, posHighlightShown = 0, posHighlightVariant = 0;
   int32_t highlightedLine = -1;
-  int64_t focusMarkUntil = 0;
   // The stop area drawn while loading; unplaced otherwise.
   HitRect stopArea;
   // The information box over the text; empty when closed.
