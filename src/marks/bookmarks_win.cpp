@@ -1,17 +1,9 @@
-// The least of bookmarks, selections and the clipboard record, until they are built: no set is
-// open and nothing is kept.
+// The least of bookmarks and selections, until they are built: no set is open.
 #include "config/config_file.h"
 #include "marks/bookmarks.h"
 #include "view/text_view.h"
 
 int32_t activeBookmarkSet = -1;
-ClipRecord clipRecord;
-
-int ClipRecord::copyText(const char *) { return 9; }
-void ClipRecord::clear() {}
-bool ClipRecord::hasText() const { return false; }
-
-bool ClipSettings::anyActive() const { return false; }
 
 void resetBookmarks() {}
 bool hasBookmarksToSave(TextView *, int) { return false; }

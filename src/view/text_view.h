@@ -2,6 +2,8 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <cstdlib>
+#include <memory>
 
 #include "base/printf_format.h"
 #include "base/tables.h"
@@ -192,6 +194,26 @@ class TextView {
   int saveBookmarkSet(int32_t set, int tag);
   void leaveFilter();
 
+  // Clipboard copies and the clip dialog.
+  int copyLinesToClipboard(int32_t first, int32_t end, int32_t *outLines, int64_t *outBytes);
+  int copyVisibleText();
+  int copyAllText();
+  int copyViewText(int all);
+  int showCopyStatus();
+  int openClipDialog();
+  int loadClipboard(int mode);
+
+  // Search switches.
+  void cycleFindMaskReset(int toggleOnly);
+  bool markFindMaskReset();
+  void toggleGrayExcluded();
+  void toggleClipWordGroup();
+  void markClipWords(const char *line, char *attrs, int32_t length);
+  void toggleLineMatch();
+  void toggleEasySettings();
+  void activateEasySettings();
+  void onCtrlB();
+
   // Fields, in the order the object lays them out.
   HWND window = nullptr;
   char rowText[kScreenRows][kRowSlot] = {};
@@ -280,6 +302,15 @@ class TextView {
 
   // Line source buffer of the help decoration.
   char helpLineBuffer[4096] = {};
+
+  // Search switches: the clipboard word group (null while off) and the copies that Easy
+  // Settings restores.
+  struct FreeDeleter {
+    void operator()(char *p) const { free(p); }
+  };
+  std::unique_ptr<char, FreeDeleter> clipWordGroup;
+  uint8_t savedAutoFilter = 0;
+  uint8_t savedOneClickSearch = 0;
 };
 
 // The view table, left to right (top to bottom when stacked).
@@ -301,3 +332,5 @@ void killAllViewTimers();
 extern StringTable *globalHighlights;
 // The character width the load progress display reads.
 extern int32_t progressCharWidth;
+// Centres a dialog over the main area.
+void centerDialog(HWND dialog);
