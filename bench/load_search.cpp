@@ -1,7 +1,7 @@
 // Loads a folder the way the viewer does (file-set parser, the loader thread's tree walk, the
-// snapshot loader, the load target's line sink, text store), then searches every line of the
-// store for each mask and ends with a memchr pass over the same bytes as the memory-speed
-// baseline. Run by hand: load_search FOLDER [MASK ...]
+// snapshot loader, the load target's line sink, text store), then searches the selected files
+// for each mask with the scan the views use and ends with a memchr pass over the same bytes as
+// the memory-speed baseline. Run by hand: load_search FOLDER [MASK ...]
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -21,8 +21,10 @@
 #include "files/tar_reader.h"
 #include "files/tree_walk.h"
 #include "search/char_classes.h"
+#include "search/path_selection.h"
 #include "search/search_context.h"
 #include "search/search_log.h"
+#include "search/search_scan.h"
 #include "text/load_target.h"
 #include "text/loader_thread.h"
 #include "text/text_store.h"
@@ -106,20 +108,25 @@ int main(int argc, char **argv) {
   auto ctx = std::make_unique<SearchContext>();
   auto find = std::make_unique<SearchExpression>();
   auto path = std::make_unique<SearchExpression>();
+  FileSelection selection;
   for (int m = 2; m < argc; m++) {
     snprintf(find->maskText, sizeof find->maskText, "%s", argv[m]);
     ctx->prepareSearch(*find, *path, "", false);
     auto start = Clock::now();
-    long long matched = 0;
-    for (int32_t b = 0; b < mainText.blockCount(); b++) {
-      TextBlock *block = mainText.blockAt(b);
-      if (!block) continue;
-      for (int32_t i = 0; i < block->lineCount; i++) {
-        uint32_t flags = 0;
-        const char *line = block->lineWithClasses(i, &flags);
-        matched += ctx->matchLine(line, flags, *find, ctx->searchMap, nullptr, nullptr, 0);
-      }
+    // As a view with an empty path mask: every file, the nameless header block left out.
+    FileMatchValues values;
+    if (!selection.upToDate(mainText, "") && selection.build(mainText, *ctx, *path, "", values)) {
+      fprintf(stderr, "no file selection\n");
+      return 9;
     }
+    SearchScan scan;
+    scan.store = &mainText;
+    scan.selection = &selection;
+    scan.context = ctx.get();
+    scan.find = find.get();
+    scan.noInterrupt = true;
+    scanSelectedFiles(scan, 0);
+    long long matched = scan.hitCount;
     double seconds = secondsSince(start);
     printf("mask: %s\n", argv[m]);
     printf("matched lines: %lld\n", matched);

@@ -9,7 +9,11 @@ void resetBookmarks() {}
 bool hasBookmarksToSave(TextView *, int) { return false; }
 
 void TextView::clearSelection(int) {}
-void TextView::clearMarkedRange() {}
 void TextView::prepareStartBookmarks() {}
 void TextView::openBookmarkSet(int32_t) {}
 int TextView::saveBookmarkSet(int32_t, int) { return 0; }
+
+// The history and the position source come with the bookmarks; the cursor with the bar.
+void TextView::setUndoPoint(const char *) {}
+void TextView::setPositionSource(int source) { positionSource = static_cast<uint8_t>(source); }
+void TextView::updateCursor() {}

@@ -70,17 +70,10 @@ namespace {
 
 const char *viewLine(void *owner, int32_t line) { return static_cast<TextView *>(owner)->lineText(line); }
 
-// Empty lines that open the filtered list, which a copy of it leaves out.
-int32_t leadingEmptyLines(TextView *view) {
-  int32_t n = 0, count = view->lineCount();
-  while (n < count && trimmedLength(view->lineText(n), 1, 0) == 0) n++;
-  return n;
-}
-
-// Moves the start of a filtered copy past its empty lines, at most one more than the list
-// opens with.
+// Moves the start of a filtered copy past its empty lines, at most one more than the filtered
+// view puts above its first result.
 int32_t skipFilteredBlanks(TextView *view, int32_t first) {
-  int32_t most = leadingEmptyLines(view) + 1, count = view->lineCount();
+  int32_t most = view->filterBlankRows + 1, count = view->lineCount();
   while (most-- > 0 && first < count && trimmedLength(view->lineText(first), 1, 0) == 0) first++;
   return first;
 }

@@ -7,3 +7,5 @@ void WordDictionary::clear() {}
 void WordDictionary::freeSuggestions() {}
 int WordDictionary::loadSuggestions(const char *, int) { return 0; }
 void startDictionaryBuild(TextView *) {}
+int dictionaryFeedSlice(TextView *) { return 0; }
+void resumeStalledDictionary() {}

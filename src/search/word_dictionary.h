@@ -14,3 +14,8 @@ extern WordDictionary wordDictionary;
 
 // Starts feeding the loaded text into the dictionary in time slices of the view.
 void startDictionaryBuild(TextView *view);
+
+// One time slice of the build (timer 18); 0 when nothing is left.
+int dictionaryFeedSlice(TextView *view);
+// Lets a build that stalled go on (the hover timer asks).
+void resumeStalledDictionary();

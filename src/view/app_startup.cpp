@@ -538,7 +538,8 @@ int appRun() {
   while ((got = GetMessageA(&msg, nullptr, 0, 0)) != 0) {
     if (got == -1) break;
     if (findDialog && IsWindow(findDialog) && IsDialogMessageA(findDialog, &msg)) continue;
-    if (filterTranslateMessage(&msg)) TranslateMessage(&msg);
+    // It translates the keys itself; a second translation would type every character twice.
+    filterTranslateMessage(&msg);
     DispatchMessageA(&msg);
   }
   quitValue = got == 0 ? static_cast<int>(msg.wParam) : 0;

@@ -34,3 +34,20 @@ uint64_t freePhysicalMemory() {
 }
 
 LANGID uiLanguage() { return uiLanguageHook ? uiLanguageHook() : GetSystemDefaultUILanguage(); }
+
+InputWaitingHookFn inputWaitingHook = nullptr;
+
+bool inputWaiting() { return inputWaitingHook ? inputWaitingHook() : GetInputState() != 0; }
+
+TimeOfDayHookFn timeOfDayHook = nullptr;
+
+void timeOfDay(int *hour, int *minute) {
+  if (timeOfDayHook) {
+    timeOfDayHook(hour, minute);
+    return;
+  }
+  SYSTEMTIME now;
+  GetLocalTime(&now);
+  *hour = now.wHour;
+  *minute = now.wMinute;
+}

@@ -27,3 +27,13 @@ uint64_t freePhysicalMemory();
 using UiLanguageHookFn = LANGID (*)();
 extern UiLanguageHookFn uiLanguageHook;
 LANGID uiLanguage();
+
+// Whether input waits in the thread's queue (GetInputState); the search run gives way to it.
+using InputWaitingHookFn = bool (*)();
+extern InputWaitingHookFn inputWaitingHook;
+bool inputWaiting();
+
+// The local time of day as hour and minute.
+using TimeOfDayHookFn = void (*)(int *hour, int *minute);
+extern TimeOfDayHookFn timeOfDayHook;
+void timeOfDay(int *hour, int *minute);

@@ -55,9 +55,7 @@ TextView::TextView() {
 }
 
 TextView::~TextView() {
-  if (filterMode != 0) leaveFilter();
-  filteredLines = nullptr;
-  filteredFlags = nullptr;
+  if (filterMode != 0) leaveFilter(1);
   if (window) destroyWindow();
 }
 
@@ -91,6 +89,8 @@ int TextView::createWindow(HWND parent, int32_t x, int32_t y, int32_t w, int32_t
   if (!window) return 9;
   SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
   measureFonts(nullptr);
+  // The time-of-day background is looked at first after a second, then every ten.
+  armTimer(window, 7, 1000);
   ShowWindow(window, appShowCommand);
   if (parent) SetFocus(window);
   markActive(this);
@@ -281,6 +281,7 @@ const char *TextView::filePrefix() { return store ? store->prefixText() : mainTe
 void TextView::setPrefixFlags(uint8_t mode, uint8_t sameLine) {
   prefixMode = mode;
   nameOnPrefixLine = sameLine;
+  multiFile = (store ? store : &mainText)->fileCount() > 1;
   if (fixedTabSize <= 0) {
     int32_t detected = detectedTabSize();
     if (detected > 0) pos.tabSize = detected;

@@ -7,7 +7,9 @@
 
 #include "base/printf_format.h"
 #include "base/tables.h"
+#include "search/path_selection.h"
 #include "search/search_context.h"
+#include "search/search_scan.h"
 
 class TextStore;
 class TextBlock;
@@ -46,9 +48,13 @@ struct HitRect {
 struct ViewPosition {
   uint8_t remarkOnly = 0;
   uint8_t caseSensitive = 0;
-  char findMask[304] = {};
-  char pathMask[300] = {};
-  int32_t pathSel1 = -1, pathSel2 = -1, pathSel3 = -1, pathSel4 = -1;
+  // 304 and 300 typed characters; a mask set from elsewhere keeps 303 and 299.
+  char findMask[kMaskTextSize] = {};
+  char pathMask[kPathMaskMax + 2] = {};
+  // The path selection's file-match values.
+  int32_t selectedFiles = -1;
+  int32_t firstSelectedLine = -1;
+  int64_t selectedLines = -1;
   uint8_t filteredMark = 0;
   int32_t maskScrolled = 0;
   int32_t tabSize = 3;
@@ -58,6 +64,65 @@ struct ViewPosition {
   int32_t focusRow = 3;
   uint32_t topLine = 0;
   uint8_t inUse = 0;
+
+  // Typing into the masks and what the last search found.
+  int32_t findCursor = 0, pathCursor = 0;
+  int32_t findScroll = 0, pathScroll = 0;
+  uint8_t pathFocus = 0;
+  uint32_t hitCount = 0;
+  int32_t resultLine = -1;
+  int32_t spotLine = 0;
+  int32_t overviewSize = 0;
+  uint8_t overviewMarks[kOverviewBytes] = {};
+  int64_t searchMillis = 0, searchTicks = 0;
+  int64_t linesScanned = 0;
+  uint8_t changed = 0;
+  uint8_t storedMark = 0;
+  const TextBlock *spotBlock = nullptr;
+  // The compiled masks; pathExpr is empty while the path mask is.
+  SearchExpression findExpr;
+  SearchExpression pathExpr;
+  // The start of the last text copied with a line flash.
+  char clipText[500] = {};
+};
+
+// The three things a view can show.
+enum ViewMode : int32_t { VIEW_NORMAL = 0, VIEW_FILTERED = 1, VIEW_FILE_LIST = 2 };
+
+// What a view was when its filtered list was made; restored on leaving it.
+struct FilterSaved {
+  int32_t mainLineCount = 0;
+  uint8_t multiFile = 0;
+  uint8_t sameLineNames = 0;
+  uint8_t bookmarkBar = 0;
+  // The position was kept by the first build; later builds within the list keep it.
+  uint8_t positionSaved = 0;
+};
+
+// Where the view stood in the filtered view it left last, so that the same filter returns there.
+struct LastFilterMask {
+  char mask[300] = {};
+  uint32_t topLine = 0;
+  int64_t markedLine = -1;
+  uint8_t hasMarked = 0;
+};
+
+// A key that edited a mask, for the typing rate.
+struct KeyStroke {
+  int64_t tick = 0;
+  int32_t key = 0;
+};
+
+// The assistance popup as far as the search needs it.
+class AssistPopup {
+ public:
+  int open(int32_t x, int32_t y, int32_t pressY, int leftPress, int mode);
+  void close();
+  void onMouseMove(int32_t x, int32_t y);
+  int32_t kindCode() const { return mode * 100 + variant; }
+  bool isOpen() const { return mode != 0; }
+  int32_t mode = 0;
+  int32_t variant = 0;
 };
 
 class TextView {
@@ -192,7 +257,59 @@ class TextView {
   void prepareStartBookmarks();
   void openBookmarkSet(int32_t set);
   int saveBookmarkSet(int32_t set, int tag);
-  void leaveFilter();
+  TextView *leaveFilter(int noSync = 0);
+
+  // Search: path selection and mask setters.
+  int buildFileSelection(int compile);
+  int32_t nextSelectedFile(int32_t blockIndex);
+  int32_t prevSelectedFile(int32_t blockIndex);
+  int isFileSelected(int32_t blockIndex);
+  void resetFileSelection();
+  static void resetAllFileSelections();
+  int setFindMask(const char *text, int redrawOnly);
+  int setPathMask(const char *text, int noArm);
+  void setPendingFindMask(const char *text, int32_t delayMs);
+  void setLinkPathFormat(const char *text);
+  void prepareSearch(bool describe);
+
+  // Search: typing and the trigger.
+  void typeSearchKey(int32_t key);
+  int proposeCompletion(const char *mask);
+  void noteKeystroke(int32_t key);
+  int32_t searchDelay();
+  void armSearchTimer(int retry);
+  void syncFindDialog();
+  int32_t bookmarkHoverDelay();
+  bool isMouseOnText(int level);
+  bool testMouseOnText(int level);
+  bool mouseOnFileText();
+  void showTimedStatus(const char *message);
+  void closePopup(int tag, int mode3Only);
+  void setPositionSource(int source);
+  void setUndoPoint(const char *tag);
+  void updateCursor();
+  void hoverTooltips(int32_t x, int32_t y);
+  void onClipboardChanged();
+  void fileMonitorTick();
+  bool markFindMaskReset();
+
+  // Search: timers and the run.
+  void runSearch(int noInterrupt);
+  void setResultLine(int64_t line);
+  void jumpToSelectedFile(int refill);
+  void applyTimeSchedule();
+
+  // Search: filtered view and list of files.
+  int32_t viewMode(int listAsNormal = 0) const;
+  bool isFileList() const { return filterMode == VIEW_FILE_LIST; }
+  bool isMultiFile() const { return multiFile != 0; }
+  void toggleFilterView();
+  void toggleFileList();
+  void toggleFilter(int32_t mode, int quiet, int tag);
+  int createFilterIndex(int32_t mode, int noSync);
+  void beforeSearchFilter();
+  void narrowToCurrentFile(int search);
+  uint32_t clampLineEnd(int64_t line);
 
   // Clipboard copies and the clip dialog.
   int copyLinesToClipboard(int32_t first, int32_t end, int32_t *outLines, int64_t *outBytes);
@@ -203,9 +320,18 @@ class TextView {
   int openClipDialog();
   int loadClipboard(int mode);
 
+  // Search: hit and file steps.
+  int nextHit();
+  int prevHit();
+  int stepToNextHit(int64_t start);
+  int stepToPrevHit();
+  void visibleLineRange(int64_t *first, int64_t *last);
+  int prevFile();
+  int nextFileEnd();
+  int copyTrimmedText(const char *text, int64_t flashAt, int flags);
+
   // Search switches.
   void cycleFindMaskReset(int toggleOnly);
-  bool markFindMaskReset();
   void toggleGrayExcluded();
   void toggleClipWordGroup();
   void markClipWords(const char *line, char *attrs, int32_t length);
@@ -229,7 +355,8 @@ class TextView {
   TextStore *store = nullptr;
   DrawCache *drawCache = nullptr;
   char **filteredLines = nullptr;
-  uint8_t *filteredFlags = nullptr;
+  // One word per entry: marks of global line n in the high bits, the family of row n below.
+  uint16_t *filterMarks = nullptr;
   int32_t filteredCount = 0;
   int32_t filterMode = 0;
   int32_t savedFilterMode = 0;
@@ -267,7 +394,7 @@ class TextView {
   uint8_t stateCopied = 0;
   HitRect thumbRect;
   int32_t barLeft = 0, barTop = 0, barBottom = 0;
-  ViewPosition savedPos;
+  ViewPosition savedPosition;
   uint8_t autoFilter = 0;
   uint8_t maskInsertMode = 0;
   uint8_t screenBlank = 0;
@@ -303,6 +430,38 @@ class TextView {
   // Line source buffer of the help decoration.
   char helpLineBuffer[4096] = {};
 
+  // Search state.
+  FileSelection fileSelection;
+  char linkPathFormat[4186] = {};
+  int32_t filterCapacity = 0;
+  int32_t filterBlankRows = 0;
+  int64_t firstHitLine = -1;
+  FilterSaved filterSaved;
+  LastFilterMask lastFilterMask;
+  ViewPosition swapPosition;
+  uint32_t filterFlagWord = 0;
+  uint8_t multiFile = 0;
+  AssistPopup assistPopup;
+  char completion[100] = {};
+  char previousCompletion[100] = {};
+  int32_t completionRepeats = 0;
+  KeyStroke keyRing[10];
+  int64_t lastTypingTick = 0;
+  int32_t hoveredBookmark = -1;
+  uint8_t searchTimerArmed = 0;
+  int32_t pendingSearchDelay = 0;
+  uint8_t searchState = 0;
+  int64_t searchStartTick = 0, searchStartCounter = 0;
+  int64_t markedLine = -1;
+  int32_t markedFirstColumn = -1, markedLastColumn = -1;
+  int64_t flashLine = -1;
+  int32_t fileHeadRows = 3;
+  int32_t mouseX = 0, mouseY = 0;
+  int64_t hoverStartTick = 0;
+  uint8_t hoverCheckRequested = 0;
+  uint8_t positionSource = 0;
+  uint8_t easyEmphasis = 0;
+
   // Search switches: the clipboard word group (null while off) and the copies that Easy
   // Settings restores.
   struct FreeDeleter {
@@ -334,3 +493,25 @@ extern StringTable *globalHighlights;
 extern int32_t progressCharWidth;
 // Centres a dialog over the main area.
 void centerDialog(HWND dialog);
+// Puts the view's top line two above the start of the next selected file.
+int gln(TextView *view);
+
+// Search: the typing rate and the trigger.
+extern int64_t firstTypingTick;
+extern int32_t searchDelayOverride;
+extern int32_t searchDelayMax;
+extern uint8_t searchPending;
+// The temporary highlight of the word under the mouse, switched on by timer 10.
+extern uint8_t hoverWordShown;
+
+// Builds or updates the filtered list of a view in mode 1 or 2: 0, 1 when it gave way to input
+// or met a broken line number, 9 on a wrong state.
+int ufview(TextView *view, int noRedraw, int incremental, int tag);
+
+// Splits off the next blank-separated word of a configuration line into word (size bytes):
+// the rest behind the blanks, or null when the word is empty.
+const char *nextConfigWord(const char *text, char *word, int32_t size);
+// Whether the mouse cursor lies inside the window, borders included; true when unknown.
+bool mouseInWindow(HWND window);
+// Blanks count 1, a TAB 8 (and sets hasTab).
+int32_t countIndent(const char *text, const char *end, int *hasTab);

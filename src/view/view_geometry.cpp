@@ -264,8 +264,10 @@ const char *TextView::lineTextFlags(int32_t i, uint32_t *flags, int forced) {
 
 const uint32_t *TextView::lineFlags(int32_t i, int forced) {
   if (forced || filterMode == 0) return (store ? store : &mainText)->lineAttributes(i);
-  if (i < 0 || i >= filteredCount || !filteredFlags) return spareFlags;
-  return reinterpret_cast<const uint32_t *>(filteredFlags + 2 * i);
+  if (i < 0 || i >= filteredCount || !filterMarks) return spareFlags;
+  // A row of the list carries only its line's syntax family.
+  filterFlagWord = filterMarks[i] & 0xffu;
+  return &filterFlagWord;
 }
 
 uint32_t *TextView::lineFlagsAlt(int32_t i, int forced) {

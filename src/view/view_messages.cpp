@@ -39,6 +39,11 @@ LRESULT TextView::onMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_TIMER:
       onTimer(wp);
       return 0;
+    case WM_CHAR:
+      // Typed characters go to the masks.
+      noteKeystroke(static_cast<int32_t>(wp));
+      typeSearchKey(static_cast<int32_t>(wp));
+      return 0;
     default:
       return DefWindowProcA(hwnd, msg, wp, lp);
   }

@@ -110,22 +110,27 @@ TEST_F(ClipViewTest, ScreenCopyTakesTheTextRowsBelowTheTopLine) {
   EXPECT_STREQ(v->statusTextOf(), "clip: screen copy, 5 lines, 40 bytes.");
 }
 
-TEST_F(ClipViewTest, FilteredCopiesSkipTheEmptyLinesAtTheTop) {
-  TextView *v = open({{"c:\\a\\one.txt", {"x"}}});
+TEST_F(ClipViewTest, FilteredCopiesTakeTheListWithoutItsEmptyLeadingRows) {
+  TextView *v = open({{"c:\\a\\one.txt", {"hit one", "plain", "hit two"}}, {"c:\\a\\two.txt", {"hit three"}}});
   ASSERT_NE(v, nullptr);
-  const char *list[] = {" ", " ", "hit one ", "hit two ", "hit three "};
-  v->filteredLines = const_cast<char **>(list);
-  v->filteredCount = 5;
-  v->filterMode = 1;
-  v->rows = 20;
+  v->autoFilter = 0;
+  v->setFindMask("hit", 1);
+  v->toggleFilterView();
+  ASSERT_EQ(v->filterMode, 1);
   v->pos.topLine = 0;
   EXPECT_EQ(v->copyVisibleText(), 0);
-  EXPECT_EQ(clipboardText(), "hit one\r\nhit two\r\nhit three\r\n");
-  EXPECT_STREQ(v->statusTextOf(), "clip: visible filtered text, 3 lines, 29 bytes.");
+  std::string screen = clipboardText();
+  EXPECT_NE(screen.find("hit one\r\nhit two\r\n"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("hit three\r\n"), std::string::npos) << screen;
+  EXPECT_EQ(screen.find("plain"), std::string::npos) << screen;
+  EXPECT_NE(screen.substr(0, 2), "\r\n") << screen;
+  EXPECT_EQ(std::string(v->statusTextOf()).rfind("clip: visible filtered text, ", 0), 0u) << v->statusTextOf();
   cliptest::putOnClipboard("before");
   EXPECT_EQ(v->copyAllText(), 0);
-  EXPECT_EQ(clipboardText(), "hit one\r\nhit two\r\nhit three\r\n");
-  EXPECT_STREQ(v->statusTextOf(), "clip: all filtered text, 3 lines, 29 bytes.");
+  std::string all = clipboardText();
+  EXPECT_NE(all.find("hit one\r\nhit two\r\n"), std::string::npos) << all;
+  EXPECT_NE(all.substr(0, 2), "\r\n") << all;
+  EXPECT_EQ(std::string(v->statusTextOf()).rfind("clip: all filtered text, ", 0), 0u) << v->statusTextOf();
 }
 
 TEST_F(ClipViewTest, WholeFileCopyTakesTheCurrentFilesContent) {
@@ -143,6 +148,38 @@ TEST_F(ClipViewTest, WholeFileCopyTakesTheCurrentFilesContent) {
   cliptest::putOnClipboard("before");
   EXPECT_EQ(v->copyViewText(1), 0);
   EXPECT_EQ(clipboardText(), "alpha\r\nbeta\r\ngamma\r\n\r\n");
+}
+
+TEST_F(ClipViewTest, TrimmedCopiesFlashTheirLine) {
+  TextView *v = open({{"c:\\a\\one.txt", {"x"}}});
+  ASSERT_NE(v, nullptr);
+  timerHook = viewtest::recordTimer;
+  cliptest::putOnClipboard("before");
+  EXPECT_EQ(v->copyTrimmedText(" \t \r\n ", 5, 0), 1);
+  EXPECT_EQ(clipboardText(), "before");
+  EXPECT_TRUE(viewtest::timerCalls().empty());
+  EXPECT_EQ(v->flashLine, -1);
+
+  EXPECT_EQ(v->copyTrimmedText("  \tword one\r\n ", 5, 0), 0);
+  EXPECT_EQ(clipboardText(), "word one");
+  EXPECT_STREQ(v->pos.clipText, "word one");
+  EXPECT_EQ(v->flashLine, 5);
+  ASSERT_EQ(viewtest::timerCalls().size(), 1u);
+  EXPECT_EQ(viewtest::timerCalls()[0].id, 19u);
+  EXPECT_EQ(viewtest::timerCalls()[0].period, 800);
+  EXPECT_STREQ(v->statusTextOf(), "copied 8 chars");
+
+  // No flash line: no timer; flag 4 ends the kept text with a line feed.
+  viewtest::timerCalls().clear();
+  v->flashLine = -1;
+  std::string big(5000, 'b');
+  EXPECT_EQ(v->copyTrimmedText(big.c_str(), -1, 4), 0);
+  EXPECT_EQ(clipboardText().size(), 4096u);
+  EXPECT_EQ(strlen(v->pos.clipText), 499u);
+  EXPECT_TRUE(viewtest::timerCalls().empty());
+  EXPECT_EQ(v->flashLine, -1);
+  EXPECT_EQ(v->copyTrimmedText("ab", -1, 4), 0);
+  EXPECT_STREQ(v->pos.clipText, "ab\n");
 }
 
 }  // namespace

@@ -60,12 +60,6 @@ class ClipViewTest : public viewtest::FrameTest {
     clipboardFailHook = nullptr;
     tickHook = nullptr;
     clipRecord.clear();
-    for (int32_t i = 0; i < viewCount; i++) {
-      // Lists made by a test belong to the test.
-      viewTable[i]->filterMode = 0;
-      viewTable[i]->filteredLines = nullptr;
-      viewTable[i]->filteredCount = 0;
-    }
     FrameTest::TearDown();
     mainText.clear();
   }

@@ -21,7 +21,7 @@ TEST(TextViewObject, StartsWithItsInitialValuesAndIntactMembers) {
   EXPECT_EQ(v->textLeft, 10);
   EXPECT_EQ(v->textTop, 8);
   EXPECT_EQ(v->selectedLine, -1);
-  EXPECT_EQ(v->pos.pathSel1, -1);
+  EXPECT_EQ(v->pos.selectedFiles, -1);
   EXPECT_EQ(v->pos.focusMode, 1);
   EXPECT_EQ(v->thumbRect.left, -1);
   EXPECT_EQ(v->buttonRects[60].bottom, -1);

@@ -113,9 +113,9 @@ TEST(ViewGeometry, LineSourceOfAFilteredView) {
   v->attachStore(&mainText);
   char line0[] = "first";
   char *lines[] = {line0};
-  uint8_t flags[2] = {3, 0};
+  uint16_t flags[2] = {0x403, 0};
   v->filteredLines = lines;
-  v->filteredFlags = flags;
+  v->filterMarks = flags;
   v->filteredCount = 1;
   v->filterMode = 1;
   EXPECT_STREQ(v->lineText(0), "first");
@@ -124,10 +124,11 @@ TEST(ViewGeometry, LineSourceOfAFilteredView) {
   EXPECT_STREQ(v->lineTextFlags(1, &word), "[null6]");
   EXPECT_EQ(word, 0u);
   EXPECT_EQ(v->lineFlags(5), v->spareFlags);
+  EXPECT_EQ(*v->lineFlags(0), 3u) << "the row's family, not the marks";
   EXPECT_EQ(v->lineCount(), 1);
   EXPECT_EQ(v->lineCount(1), mainText.lineCount()) << "forced: the main text";
   v->filteredLines = nullptr;
-  v->filteredFlags = nullptr;
+  v->filterMarks = nullptr;
   v->filterMode = 0;
   delete v;
 }

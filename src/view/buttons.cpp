@@ -1,0 +1,4 @@
+// The least of the on-screen buttons, until they are built: no tooltips.
+#include "view/text_view.h"
+
+void TextView::hoverTooltips(int32_t, int32_t) {}
