@@ -11,14 +11,8 @@ using searchtest::File;
 using searchtest::SearchViewTest;
 using searchtest::fakeNow;
 
-std::string lines(int count, const char *text) {
-  std::string body;
-  for (int i = 0; i < count; i++) body += std::string(text) + (i + 1 < count ? "\n" : "");
-  return body;
-}
-
-// The top line that shows a line at the given row.
-int64_t topFor(int64_t line, int32_t row) { return line - row < 0 ? 0 : line - row; }
+using searchtest::lines;
+using searchtest::topFor;
 
 class SearchRunTest : public SearchViewTest {};
 

@@ -8,13 +8,8 @@ namespace {
 
 using searchtest::SearchViewTest;
 
-std::string lines(int count, const char *text) {
-  std::string body;
-  for (int i = 0; i < count; i++) body += std::string(text) + (i + 1 < count ? "\n" : "");
-  return body;
-}
-
-int64_t topFor(int64_t line, int32_t row) { return line - row < 0 ? 0 : line - row; }
+using searchtest::lines;
+using searchtest::topFor;
 
 class StepsTest : public SearchViewTest {
  protected:
