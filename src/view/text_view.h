@@ -251,7 +251,17 @@ class TextView {
   void armHoverTimer();
   void scrollMaskTexts();
   uint32_t clampLine(int64_t line);
+  // Help text, how-to popups and about box.
   int openHelp(const char *link);
+  int showHowTo(int32_t id);
+  int showAbout();
+  int showAboutHelp();
+  // What the help build calls of the activation and the buttons.
+  static void suspendFilters(int remember);
+  static void resumeFilters(int argument);
+  void saveBookmarkSpots();
+  void restoreBookmarkSpots(int reanchor);
+  void showInfoBox(const char *text, int kind);
   void clearSelection(int tag);
   void clearMarkedRange();
   void prepareStartBookmarks();

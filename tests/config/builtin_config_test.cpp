@@ -27,17 +27,6 @@ class BuiltinConfig : public readertest::ReaderTest {
   std::string missing;
 };
 
-std::string readFile(const std::string &path) {
-  std::string data;
-  FILE *f = fopen(path.c_str(), "rb");
-  if (!f) return data;
-  char buffer[4096];
-  size_t n;
-  while ((n = fread(buffer, 1, sizeof buffer, f)) > 0) data.append(buffer, n);
-  fclose(f);
-  return data;
-}
-
 // The key words of the active lines, in order: what the reader applies.
 std::vector<std::string> activeKeywords(const std::string &text) {
   std::vector<std::string> words;
@@ -63,7 +52,8 @@ std::vector<std::string> activeKeywords(const std::string &text) {
 }
 
 TEST_F(BuiltinConfig, GeneratedSourceEqualsTheTextFile) {
-  std::string source = readFile(std::string(BVIEW_FIXTURES) + "/../../src/resources/default-config.txt");
+  std::string source =
+      testsupport::readFileBytes(std::string(BVIEW_FIXTURES) + "/../../src/resources/default-config.txt");
   ASSERT_FALSE(source.empty()) << "default-config.txt not found";
   EXPECT_EQ(static_cast<size_t>(builtinConfigTextLength), source.size());
   EXPECT_EQ(std::string(builtinConfigText, strlen(builtinConfigText)), source)

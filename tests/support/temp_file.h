@@ -35,4 +35,16 @@ class TempFile {
   std::string path_;
 };
 
+// The whole content of a file; empty when it cannot be read.
+inline std::string readFileBytes(const std::string &path) {
+  std::string data;
+  FILE *f = fopen(path.c_str(), "rb");
+  if (!f) return data;
+  char buffer[4096];
+  size_t n;
+  while ((n = fread(buffer, 1, sizeof buffer, f)) > 0) data.append(buffer, n);
+  fclose(f);
+  return data;
+}
+
 }  // namespace testsupport

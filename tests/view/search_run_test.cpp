@@ -82,6 +82,24 @@ TEST_F(SearchRunTest, TheAutoFilterShowsTheHitsOrJumps) {
   EXPECT_NE(shown.find("a.txt |alpha one |"), std::string::npos) << shown;
   EXPECT_NE(shown.find("alpha one ||:file: |b.txt |alpha two |"), std::string::npos) << shown;
   EXPECT_EQ(shown.find("plain"), std::string::npos) << shown;
+  // A short result stands in the middle of the view.
+  EXPECT_GT(v->filterBlankRows, 0);
+  // A relayout rebuilds from the marks alone, to the same rows.
+  int32_t rowsBefore = v->lineCount();
+  std::string again;
+  ASSERT_EQ(ufview(v, 1, 1, 1), 0);
+  for (int32_t i = 0; i < v->lineCount(); i++) again += std::string(v->lineText(i)) + "|";
+  EXPECT_EQ(again, shown);
+  EXPECT_EQ(v->lineCount(), rowsBefore);
+  EXPECT_EQ(v->pos.hitCount, 2u);
+  // Without the name rows only the hits are listed.
+  v->filterFileNames = 0;
+  ASSERT_EQ(ufview(v, 1, 0, 1), 0);
+  std::string bare;
+  for (int32_t i = 0; i < v->lineCount(); i++) bare += std::string(v->lineText(i)) + "|";
+  EXPECT_NE(bare.find("|alpha one |alpha two |"), std::string::npos) << bare;
+  EXPECT_EQ(bare.find("a.txt"), std::string::npos) << bare;
+  v->filterFileNames = 1;
 
   // One hit leaves the filtered view at once.
   v->setFindMask("gamma", 0);
@@ -134,6 +152,7 @@ TEST_F(SearchRunTest, FilterTogglesAndTheirMessages) {
   ASSERT_EQ(v->filterMode, VIEW_FILTERED);
   EXPECT_STREQ(v->statusText, "filtered view.");
   EXPECT_EQ(v->pos.hitCount, 200u);
+  EXPECT_EQ(v->filterBlankRows, 0) << "a result longer than the view is not centred";
   v->pos.topLine = 40;
   v->markedLine = 45;
   v->toggleFilterView();
