@@ -6,6 +6,7 @@
 #include "base/printf_format.h"
 #include "base/tables.h"
 #include "render/render_context.h"
+#include "render/view_menus.h"
 #include "search/path_selection.h"
 #include "search/search_context.h"
 #include "search/search_scan.h"
@@ -78,10 +79,13 @@ struct ViewPosition {
   int64_t linesScanned = 0;
   uint8_t changed = 0;
   uint8_t storedMark = 0;
-  const TextBlock *spotBlock = nullptr;
+  const TextBlock *cachedSpotBlock = nullptr;
   // The compiled masks; pathExpr is empty while the path mask is.
   SearchExpression findExpr;
   SearchExpression pathExpr;
+
+  // The block of the spot line, looked up again unless one is cached and the cache may be used.
+  const TextBlock *spotBlock(TextStore &store, bool useCache);
 };
 
 // The three things a view can show.
@@ -467,6 +471,9 @@ class TextView {
   // The icon states worked out at the start of a paint.
   uint8_t backIconOn = 0, forwardIconOn = 0, resultIconsOn = 0;
   int32_t filterIconZone = 50;
+  // The view's own menus, drawn over the text.
+  OpenMenu openMenu;
+  ClipUrlMenu clipUrlMenu;
 
   // Status line.
   char statusText[kStatusMax + 1] = {};
