@@ -338,7 +338,7 @@ PopupIcon::PopupIcon(int32_t x, int32_t y, int32_t resid) : x(x), y(y), resid(re
   }
 }
 
-void PopupIcon::clear() { *this = PopupIcon(); }
+void PopupIcon::clear() { memset(static_cast<void *>(this), 0, sizeof *this); }
 
 bool PopupIcon::contains(int32_t px, int32_t py) const {
   return px >= x && px <= right() && py >= y && py <= bottom();

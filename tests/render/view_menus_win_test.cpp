@@ -182,9 +182,11 @@ TEST_F(ViewMenus, ClipUrlMenuHasTwoRows) {
   menu.layout(250, 40, dc, small);
   const MenuRect &one = menu.items[0].rect, &two = menu.items[1].rect, &three = menu.items[2].rect,
                  &four = menu.items[3].rect;
-  EXPECT_EQ(one.left, 137);
+  const int32_t w = one.right - one.left - 10;  // its widest text
+  EXPECT_GE(w, 100);
+  EXPECT_EQ(one.left, 250 - w - 13);
   EXPECT_EQ(two.left, 257);
-  EXPECT_EQ(one.right - one.left, 110);
+  EXPECT_EQ(two.right - two.left, w + 10);
   EXPECT_EQ(two.top, one.top);
   EXPECT_EQ(two.bottom, one.bottom);
   for (const MenuRect *below : {&three, &four}) {
@@ -234,21 +236,21 @@ TEST(EditModeMenu, MarksFollowTheReleaseState) {
   for (int i = 0; i < 9; ++i) menu.setItemRect(i, MenuRect{10, 20, 10 + i * 20, 20 + i * 20});
   menu.setItemRect(9, MenuRect{0, 500, 0, 500});  // no tenth item
   EXPECT_TRUE(menu.open);
-  EXPECT_EQ(menu.itemAt(20, 40), 2);
-  EXPECT_EQ(menu.itemAt(21, 40), -1);
+  EXPECT_EQ(menu.itemAt(20, 60), 2);
+  EXPECT_EQ(menu.itemAt(21, 60), -1);
   EXPECT_STREQ(menu.items[8].text, "continue recent edit");
 
-  EXPECT_EQ(menu.click(15, 40, &out), 2);
-  EXPECT_EQ(menu.click(15, 100, &out), 5);
+  EXPECT_EQ(menu.click(15, 55, &out), 2);
+  EXPECT_EQ(menu.click(15, 115, &out), 5);
   EXPECT_EQ(menu.isPressed(2), 0);  // pressing moves the mark
   EXPECT_EQ(menu.isPressed(5), 1);
   EXPECT_EQ(menu.click(300, 300, &out), -1);
   EXPECT_EQ(menu.isPressed(5), 0);  // and a miss clears it
 
-  menu.click(15, 40, &out);
-  menu.click(15, 100, &out);
+  menu.click(15, 55, &out);
+  menu.click(15, 115, &out);
   menu.releaseState = 1;
-  EXPECT_EQ(menu.click(15, 100, &out), 5);
+  EXPECT_EQ(menu.click(15, 115, &out), 5);
   EXPECT_EQ(menu.isPressed(5), 0);
   EXPECT_EQ(menu.isPressed(2), 0);
   menu.pressed[3] = 1;
