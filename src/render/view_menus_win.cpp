@@ -157,9 +157,26 @@ class MenuDrawing {
   int oldMode;
 };
 
-bool leftBox(int32_t x, int32_t y, int32_t topLimit, const MenuRect &first, const MenuRect &right,
-             const MenuRect &last) {
-  return x < first.left - 10 || x > right.right + 10 || y < topLimit || y > last.bottom + 10;
+// An open menu closes once the mouse is more than 10 px beside or below it, or above the limit.
+bool closeWhenLeft(uint8_t &open, int32_t x, int32_t y, int32_t topLimit, const MenuRect &first,
+                   const MenuRect &right, const MenuRect &last) {
+  if (!open) return false;
+  if (x >= first.left - 10 && x <= right.right + 10 && y >= topLimit && y <= last.bottom + 10)
+    return false;
+  open = 0;
+  return true;
+}
+
+// 1-based number of the first item under the point, 0 for none or a closed menu.
+template <class Item>
+int hitItem(Item *items, int count, uint8_t &open, int32_t x, int32_t y, bool close) {
+  if (!open) return 0;
+  for (int i = 0; i < count; ++i)
+    if (items[i].rect.contains(x, y)) {
+      if (close) open = 0;
+      return i + 1;
+    }
+  return 0;
 }
 
 }  // namespace
@@ -228,19 +245,11 @@ void OpenMenu::draw(HDC dc, HFONT font, bool centre) const {
 }
 
 bool OpenMenu::closeIfLeft(int32_t x, int32_t y, int32_t topLimit) {
-  if (!open || !leftBox(x, y, topLimit, items[0].rect, items[5].rect, items[10].rect)) return false;
-  open = 0;
-  return true;
+  return closeWhenLeft(open, x, y, topLimit, items[0].rect, items[5].rect, items[10].rect);
 }
 
 int OpenMenu::itemAt(int32_t x, int32_t y, bool close) {
-  if (!open) return 0;
-  for (int i = 0; i < kItems; ++i)
-    if (items[i].rect.contains(x, y)) {
-      if (close) open = 0;
-      return i + 1;
-    }
-  return 0;
+  return hitItem(items, kItems, open, x, y, close);
 }
 
 // ---- clip-URL menu
@@ -269,19 +278,11 @@ void ClipUrlMenu::draw(HDC dc, HFONT font) const {
 }
 
 bool ClipUrlMenu::closeIfLeft(int32_t x, int32_t y, int32_t topLimit) {
-  if (!open || !leftBox(x, y, topLimit, items[0].rect, items[1].rect, items[3].rect)) return false;
-  open = 0;
-  return true;
+  return closeWhenLeft(open, x, y, topLimit, items[0].rect, items[1].rect, items[3].rect);
 }
 
 int ClipUrlMenu::itemAt(int32_t x, int32_t y, bool close) {
-  if (!open) return 0;
-  for (int i = 0; i < kItems; ++i)
-    if (items[i].rect.contains(x, y)) {
-      if (close) open = 0;
-      return i + 1;
-    }
-  return 0;
+  return hitItem(items, kItems, open, x, y, close);
 }
 
 // ---- edit-mode menu
