@@ -1,12 +1,15 @@
 // Loads a folder the way the viewer does (file-set parser, the loader thread's tree walk, the
 // snapshot loader, the load target's line sink, text store), then searches the selected files
 // for each mask with the scan the views use and ends with a memchr pass over the same bytes as
-// the memory-speed baseline. Run by hand: load_search FOLDER [MASK ...]
+// the memory-speed baseline. It also reads every file once through the same file layer, in large
+// chunks, as the floor of the load, and adds up what the store holds for the text. Run by hand:
+// load_search FOLDER [MASK ...]
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "base/message_box.h"
 #include "base/messages.h"
@@ -15,7 +18,9 @@
 #include "base/tool_settings.h"
 #include "base/user_break.h"
 #include "files/archive_stream.h"
+#include "files/coi.h"
 #include "files/coi_cache.h"
+#include "files/coi_dir.h"
 #include "files/file_set_parms.h"
 #include "files/snapshot_loader.h"
 #include "files/tar_reader.h"
@@ -48,6 +53,25 @@ int toStderr(int type, const char *text) {
                                 : "note : ",
           text);
   return 0;
+}
+
+// Lists the folder and reads each file once in large chunks, as the load's floor: the bytes read.
+int64_t readTree(Coi *folder, std::vector<char> &chunk) {
+  int64_t total = 0;
+  if (openDir(folder) != 0) return 0;
+  for (Coi *entry = nextEntry(folder); entry; entry = nextEntry(folder)) {
+    CoiHolder hold(entry, true);
+    if (entry->isDir()) {
+      total += readTree(entry, chunk);
+      continue;
+    }
+    if (entry->open("rb") != 0) continue;
+    int64_t got;
+    while ((got = entry->read(chunk.data(), (int64_t)chunk.size())) > 0) total += got;
+    entry->close();
+  }
+  closeDir(folder);
+  return total;
 }
 
 }  // namespace
@@ -104,6 +128,23 @@ int main(int argc, char **argv) {
   printf("lines: %d\n", (int)mainText.lineCount());
   printf("bytes: %lld\n", (long long)storeBytes);
   printf("load seconds: %.3f\n", loadSeconds);
+
+  {
+    auto readStart = Clock::now();
+    std::vector<char> chunk(1 << 20);
+    Coi root(folder);
+    int64_t readBytes = readTree(&root, chunk);
+    printf("raw read seconds: %.3f\n", secondsSince(readStart));
+    printf("text bytes: %lld\n", (long long)readBytes);
+  }
+  // The text buffers as allocated, the line index and the per-line words.
+  int64_t held = 0;
+  for (int32_t b = 0; b < mainText.blockCount(); b++) {
+    TextBlock *block = mainText.blockAt(b);
+    if (!block) continue;
+    held += block->capacity + (int64_t)block->lineCapacity * (int64_t)(sizeof(char *) + 4);
+  }
+  printf("store bytes: %lld\n", (long long)held);
 
   auto ctx = std::make_unique<SearchContext>();
   auto find = std::make_unique<SearchExpression>();

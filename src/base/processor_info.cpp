@@ -47,3 +47,12 @@ int processorInfo(void *record, int size) {
   out[68] = 0;
   return 0;
 }
+
+bool processorHasSse2() {
+#if defined(__x86_64__)
+  return true;
+#else
+  static const bool has = cpuid(0).eax >= 1 && (cpuid(1).edx & (1u << 26)) != 0;
+  return has;
+#endif
+}

@@ -7,3 +7,6 @@ bool TextView::markFindMaskReset() {
   redraw();
   return true;
 }
+
+// No clipboard word group is kept yet, so nothing is marked.
+void TextView::markClipWords(const char *, char *, int32_t) {}

@@ -7,8 +7,8 @@
 
 namespace {
 
-constexpr int kMaxPiece = 90;
-constexpr int kMaxDepth = 20;
+constexpr int kMaxPiece = kWildcardMaxPiece;
+constexpr int kMaxDepth = kWildcardMaxDepth;
 
 // GUI thread only, like the matcher.
 thread_local bool depthReported = false;

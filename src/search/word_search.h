@@ -3,6 +3,10 @@
 // Term search in a folded line. A whole-word pattern may hold '*' wildcards that stand for word
 // characters inside one word ("WORD get*Name"); word characters are those of wordCharTable.
 
+// A whole-word pattern with a longer piece, or with more stars, fails with a logged message.
+constexpr int kWildcardMaxPiece = 90;
+constexpr int kWildcardMaxDepth = 20;
+
 // Position of the term in the text, or -1; the hit's length goes to outLength. Without the
 // whole-word flag a plain substring search.
 int findTerm(bool wholeWord, const char *text, const char *term, int *outLength);

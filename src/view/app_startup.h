@@ -3,6 +3,9 @@
 
 #include <cstdint>
 
+// The program's name and version, as the start-up banner and the find line show them.
+constexpr const char *kProgramBanner = "Brelvin View 1.5.6.2";
+
 class TextView;
 
 // Start-up, the message loop and the shutdown of the program; WinMain runs them in order, the

@@ -80,6 +80,8 @@ struct ViewPosition {
   uint8_t changed = 0;
   uint8_t storedMark = 0;
   const TextBlock *cachedSpotBlock = nullptr;
+  // Set by a bookmark jump and by copying another view's state: no no-hit notice once.
+  uint8_t noHitSuppressed = 0;
   // The compiled masks; pathExpr is empty while the path mask is.
   SearchExpression findExpr;
   SearchExpression pathExpr;
@@ -125,6 +127,17 @@ class AssistPopup {
   bool isOpen() const { return mode != 0; }
   int32_t mode = 0;
   int32_t variant = 0;
+};
+
+// A mouse selection: inside one line (lastLine -1) by columns of the expanded line, or whole
+// lines.
+struct ViewSelection {
+  int32_t mode = 0;
+  int64_t firstLine = -1, lastLine = -1;
+  int32_t firstColumn = -1, lastColumn = -1;
+  uint8_t gesture = 0;
+  int32_t nonBlankCount = 0, blankCount = 0;
+  uint8_t endExclusive = 0;
 };
 
 // A help picture placed by the last composition, in pixels of the view.
@@ -254,11 +267,10 @@ class TextView {
   int onCommand(int32_t id, int32_t a, int32_t b);
   void onTimer(UINT_PTR id);
   int closeOrExit(int force);
-  int fillScreen();
+  void fillScreen(int callerTag = 0);
   void composeBottomLines();
-  bool isTextRow(int32_t row) { return row < rows - 2; }
   void armHoverTimer();
-  void scrollMaskTexts();
+  int scrollMaskTexts();
   uint32_t clampLine(int64_t line);
   // Help text, how-to popups and about box.
   int openHelp(const char *link);
@@ -329,6 +341,20 @@ class TextView {
   void narrowToCurrentFile(int search);
   uint32_t clampLineEnd(int64_t line);
 
+  // Screen composition.
+  int32_t headerRowCount();
+  bool isTextRow(int32_t row);
+  bool isTitleRow(int32_t row);
+  int32_t visibleExtent(const char *text, int32_t *start, int32_t *length);
+  void markMaskOperators(const char *mask, char *attrs, int32_t length);
+  int32_t textAreaRight() const { return innerWidth - 8; }
+  int32_t textAreaColumns() const;
+  void markClipWords(const char *visible, char *attrs, int32_t width);
+  int32_t countAutoHighlights();
+  int32_t locateMouse(int32_t x, int32_t y, TextBlock **outBlock = nullptr);
+  void composeTextRows(int32_t row, int32_t lastRow, bool busy, bool showHits, bool syntaxOn,
+                       TextBlock *mouseBlock, int64_t startTick);
+
   // Reload of changed files, wrap and the file monitor. flags: 1 no scan time limit, 2 the
   // automatic reload (mask and size delay), 4 with 2 large files too, 8 forced, 16 quiet.
   // A width above 0 wraps or unwraps instead. The number of texts reloaded or wrapped.
@@ -369,7 +395,6 @@ class TextView {
                         COLORREF bottomColour, int activeFlag);
   bool canStepBack();
   bool canStepForward();
-  int32_t headerRowCount();
   // The chrome and the overlays drawn inside the paint.
   void drawAssistBar(HDC dc, int32_t x0, int32_t y0);
   void drawLoadShow(HDC dc);
@@ -537,6 +562,21 @@ class TextView {
   uint8_t easyEmphasis = 0;
   // The find mask's automatic reset: its delay, 0 off.
   int32_t findMaskResetDelay = 0;
+
+  // Composition state: what the last composition left for the painter and the mouse, and the
+  // marks it draws.
+  char expandedLine[kScratchCells] = {};
+  char decoratedLine[kScratchCells] = {};
+  uint8_t titleRowShown = 0;
+  int64_t composeMillis = 0;
+  int64_t markedRangeLine = -1;
+  int64_t focusLineExpiry = 0;
+  uint8_t positionHighlight = 0, positionHighlightVariant = 0;
+  ViewSelection selection;
+  uint8_t showTabs = 0;
+  uint8_t filterHits = 1;
+  uint8_t clipWordGroup = 0;
+  uint8_t userCommandRunning = 0;
 };
 
 // The view table, left to right (top to bottom when stacked).
@@ -585,3 +625,5 @@ const char *nextConfigWord(const char *text, char *word, int32_t size);
 bool mouseInWindow(HWND window);
 // Blanks count 1, a TAB 8 (and sets hasTab).
 int32_t countIndent(const char *text, const char *end, int *hasTab);
+// The first no-hit notice of the run; 0 until then.
+extern int64_t noHitTick;

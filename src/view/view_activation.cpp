@@ -31,3 +31,9 @@ void TextView::restoreBookmarkSpots(int) {
   s->freeSortedIndex();
   s->renumber();
 }
+
+// The position under the mouse is not followed yet: nothing changes.
+int32_t TextView::locateMouse(int32_t, int32_t, TextBlock **outBlock) {
+  if (outBlock) *outBlock = nullptr;
+  return 0;
+}

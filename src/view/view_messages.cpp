@@ -9,6 +9,8 @@ uint8_t altDown = 0;
 uint8_t leftButtonDown = 0;
 uint8_t rightButtonDown = 0;
 uint8_t middleButtonDown = 0;
+char mouseWord[500] = {};
+char previousMouseWord[500] = {};
 
 // The least a view needs until its full message handler exists: painting, sizing, its end and
 // its timers.

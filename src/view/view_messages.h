@@ -8,3 +8,7 @@ extern uint8_t altDown;
 extern uint8_t leftButtonDown;
 extern uint8_t rightButtonDown;
 extern uint8_t middleButtonDown;
+// The word under the mouse while ALT is held (highlighted in every view once hoverWordShown is
+// set) and the one before it.
+extern char mouseWord[500];
+extern char previousMouseWord[500];
