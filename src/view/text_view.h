@@ -8,6 +8,7 @@
 #include "base/printf_format.h"
 #include "base/tables.h"
 #include "render/render_context.h"
+#include "render/view_menus.h"
 #include "search/path_selection.h"
 #include "search/search_context.h"
 #include "search/search_scan.h"
@@ -80,7 +81,7 @@ struct ViewPosition {
   int64_t linesScanned = 0;
   uint8_t changed = 0;
   uint8_t storedMark = 0;
-  const TextBlock *spotBlock = nullptr;
+  const TextBlock *cachedSpotBlock = nullptr;
   // Set by a bookmark jump and by copying another view's state: no no-hit notice once.
   uint8_t noHitSuppressed = 0;
   // The compiled masks; pathExpr is empty while the path mask is.
@@ -88,6 +89,9 @@ struct ViewPosition {
   SearchExpression pathExpr;
   // The start of the last text copied with a line flash.
   char clipText[500] = {};
+
+  // The block of the spot line, looked up again unless one is cached and the cache may be used.
+  const TextBlock *spotBlock(TextStore &store, bool useCache);
 };
 
 // The three things a view can show.
@@ -545,6 +549,9 @@ class TextView {
   // The icon states worked out at the start of a paint.
   uint8_t backIconOn = 0, forwardIconOn = 0, resultIconsOn = 0;
   int32_t filterIconZone = 50;
+  // The view's own menus, drawn over the text.
+  OpenMenu openMenu;
+  ClipUrlMenu clipUrlMenu;
 
   // Status line.
   char statusText[kStatusMax + 1] = {};
