@@ -2,10 +2,13 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <cstdlib>
+#include <memory>
 
 #include "base/printf_format.h"
 #include "base/tables.h"
 #include "render/render_context.h"
+#include "render/view_menus.h"
 #include "search/path_selection.h"
 #include "search/search_context.h"
 #include "search/search_scan.h"
@@ -78,12 +81,17 @@ struct ViewPosition {
   int64_t linesScanned = 0;
   uint8_t changed = 0;
   uint8_t storedMark = 0;
-  const TextBlock *spotBlock = nullptr;
+  const TextBlock *cachedSpotBlock = nullptr;
   // Set by a bookmark jump and by copying another view's state: no no-hit notice once.
   uint8_t noHitSuppressed = 0;
   // The compiled masks; pathExpr is empty while the path mask is.
   SearchExpression findExpr;
   SearchExpression pathExpr;
+  // The start of the last text copied with a line flash.
+  char clipText[500] = {};
+
+  // The block of the spot line, looked up again unless one is cached and the cache may be used.
+  const TextBlock *spotBlock(TextStore &store, bool useCache);
 };
 
 // The three things a view can show.
@@ -246,8 +254,6 @@ class TextView {
   bool hitButton(HitRect &button, int32_t x, int32_t y, int testOnly);
   void setTooltip(const char *text, int keepPosition, int32_t x, int32_t y);
   void showInfoBox(const char *text, int kind);
-  int nextHit();
-  int prevHit();
   void onBeforeClose();
   void setWheelHitMode(int on, int tag);
   bool runUserKey(const char *name, int unused);
@@ -391,6 +397,35 @@ class TextView {
   void narrowToCurrentFile(int search);
   uint32_t clampLineEnd(int64_t line);
 
+  // Clipboard copies and the clip dialog.
+  int copyLinesToClipboard(int32_t first, int32_t end, int32_t *outLines, int64_t *outBytes);
+  int copyVisibleText();
+  int copyAllText();
+  int copyViewText(int all);
+  int showCopyStatus();
+  int openClipDialog();
+  int loadClipboard(int mode);
+
+  // Search: hit and file steps.
+  int nextHit();
+  int prevHit();
+  int stepToNextHit(int64_t start);
+  int stepToPrevHit();
+  void visibleLineRange(int64_t *first, int64_t *last);
+  int prevFile();
+  int nextFileEnd();
+  int copyTrimmedText(const char *text, int64_t flashAt, int flags);
+
+  // Search switches.
+  void cycleFindMaskReset(int toggleOnly);
+  void toggleGrayExcluded();
+  void toggleClipWordGroup();
+  void markClipWords(const char *line, char *attrs, int32_t length);
+  void toggleLineMatch();
+  void toggleEasySettings();
+  void activateEasySettings();
+  void onCtrlB();
+
   // Screen composition.
   int32_t headerRowCount();
   bool isTextRow(int32_t row);
@@ -399,7 +434,6 @@ class TextView {
   void markMaskOperators(const char *mask, char *attrs, int32_t length);
   int32_t textAreaRight() const { return innerWidth - 8; }
   int32_t textAreaColumns() const;
-  void markClipWords(const char *visible, char *attrs, int32_t width);
   int32_t countAutoHighlights();
   void composeTextRows(int32_t row, int32_t lastRow, bool busy, bool showHits, bool syntaxOn,
                        TextBlock *mouseBlock, int64_t startTick);
@@ -586,6 +620,9 @@ class TextView {
   // The icon states worked out at the start of a paint.
   uint8_t backIconOn = 0, forwardIconOn = 0, resultIconsOn = 0;
   int32_t filterIconZone = 50;
+  // The view's own menus, drawn over the text.
+  OpenMenu openMenu;
+  ClipUrlMenu clipUrlMenu;
 
   // Status line.
   char statusText[kStatusMax + 1] = {};
@@ -626,8 +663,15 @@ class TextView {
   uint8_t hoverCheckRequested = 0;
   uint8_t positionSource = 0;
   uint8_t easyEmphasis = 0;
-  // The find mask's automatic reset: its delay, 0 off.
-  int32_t findMaskResetDelay = 0;
+
+  // Search switches: the clipboard word group (null while off) and the copies that Easy
+  // Settings restores.
+  struct FreeDeleter {
+    void operator()(char *p) const { free(p); }
+  };
+  std::unique_ptr<char, FreeDeleter> clipWordGroup;
+  uint8_t savedAutoFilter = 0;
+  uint8_t savedOneClickSearch = 0;
 
   // Composition state: what the last composition left for the painter and the mouse, and the
   // marks it draws.
@@ -640,7 +684,6 @@ class TextView {
   uint8_t positionHighlight = 0, positionHighlightVariant = 0;
   ViewSelection selection;
   uint8_t filterHits = 1;
-  uint8_t clipWordGroup = 0;
   uint8_t userCommandRunning = 0;
 };
 
@@ -684,6 +727,10 @@ extern FontChooserHookFn fontChooserHook;
 extern StringTable *globalHighlights;
 // The character width the load progress display reads.
 extern int32_t progressCharWidth;
+// Centres a dialog over the main area.
+void centerDialog(HWND dialog);
+// Puts the view's top line two above the start of the next selected file.
+int gln(TextView *view);
 
 // Search: the typing rate and the trigger.
 extern int64_t firstTypingTick;
