@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 
+#include "marks/clip_record.h"
+
 class TextView;
 struct ViewPosition;
 
@@ -13,16 +15,6 @@ extern uint8_t bookmarksHidden;
 
 // The bookmark set in use (1..9), -1 when none is open.
 extern int32_t activeBookmarkSet;
-
-// The last text copied to the clipboard.
-class ClipRecord {
- public:
-  // Puts the text on the clipboard; 0 on success.
-  int copyText(const char *text);
-  void clear();
-  bool hasText() const;
-};
-extern ClipRecord clipRecord;
 
 // Adds a bookmark of the view's position after the current one (index -1) or at the index;
 // with makeCurrent it becomes the current bookmark.

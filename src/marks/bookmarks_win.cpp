@@ -1,5 +1,4 @@
-// The least of bookmarks, selections and the clipboard record, until they are built: no set is
-// open and nothing is kept.
+// The least of bookmarks and selections, until they are built: no set is open.
 #include "config/config_file.h"
 #include "marks/bookmarks.h"
 #include "view/text_view.h"
@@ -12,16 +11,6 @@ static ViewPosition bookmarkSlots[kBookmarkSlots];
 
 ViewPosition *bookmarkSlot(int32_t index) {
   return index >= 0 && index < kBookmarkSlots ? &bookmarkSlots[index] : nullptr;
-}
-ClipRecord clipRecord;
-
-int ClipRecord::copyText(const char *) { return 9; }
-void ClipRecord::clear() {}
-bool ClipRecord::hasText() const { return false; }
-
-bool ClipSettings::anyActive() const {
-  return autoReload || autoAppend || searchInView[0] || searchInView[1] || searchInView[2] ||
-         onTop || fileNameMonitoring;
 }
 
 void resetBookmarks() {}

@@ -52,4 +52,3 @@ void TextView::onShiftReleased() {}
 void TextView::onControlReleased() {}
 void TextView::onAltReleased() {}
 int TextView::pasteClipboard(int) { return 0; }
-int TextView::copyViewText(int) { return 9; }

@@ -326,7 +326,7 @@ TextView *TextView::leaveFilter(int noSync) {
     pos.tabSize = tab;
     pos.hOffset = offset;
   }
-  pos.spotBlock = nullptr;
+  pos.cachedSpotBlock = nullptr;
   filteredCount = lineCount(1);
   multiFile = filterSaved.multiFile;
   nameOnPrefixLine = filterSaved.sameLineNames;

@@ -7,6 +7,7 @@
 #include "config/config_file.h"
 #include "config/settings_store.h"
 #include "search/find_dialog.h"
+#include "search/search_toggles.h"
 #include "text/app_log.h"
 #include "text/neighbours.h"
 #include "text/text_block.h"
@@ -159,7 +160,7 @@ void TextView::armSearchTimer(int retry) {
   if (isFileList()) beforeSearchFilter();
   if (assistPopup.mode == 3) closePopup(7102, 1);
   if (searchTimerArmed && window) killTimer(window, 1);
-  if (findMaskResetDelay > 0 && window) killTimer(window, 14);
+  if (findMaskResetOn && findMaskResetDelay > 0 && window) killTimer(window, 14);
   if (reloadBusy) return;
   if (hoveredBookmark >= 0) {
     int32_t hover = bookmarkHoverDelay();
@@ -184,7 +185,7 @@ void TextView::armSearchTimer(int retry) {
   if (window) armTimer(window, 1, static_cast<UINT>(delay));
   searchTimerArmed = 1;
   searchPending = 1;
-  if (findMaskResetDelay > 0 && window)
+  if (findMaskResetOn && findMaskResetDelay > 0 && window)
     armTimer(window, 14, static_cast<UINT>(findMaskResetDelay));
   searchState = 1;
   searchStartTick = currentTick();

@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "base/text_utils.h"
+#include "search/search_toggles.h"
 #include "text/text_store.h"
 #include "view/gui_seams.h"
 #include "view/text_view.h"
@@ -54,7 +55,7 @@ int TextView::setFindMask(const char *text, int redrawOnly) {
   copyBounded(pos.findMask, text ? text : "", kMaskTextSize - 1);
   pos.findCursor = static_cast<int32_t>(strlen(pos.findMask));
   pendingFindMask[0] = '\0';
-  if (findMaskResetDelay > 0) cancelFindMaskReset(1);
+  if (findMaskResetOn && findMaskResetDelay > 0) cancelFindMaskReset(1);
   scrollMaskTexts();
   if (redrawOnly)
     redraw();
@@ -79,7 +80,7 @@ int TextView::setPathMask(const char *text, int noArm) {
 void TextView::setPendingFindMask(const char *text, int32_t delayMs) {
   copyBounded(pendingFindMask, text ? text : "", sizeof pendingFindMask);
   pendingSearchDelay = delayMs;
-  if (findMaskResetDelay > 0) cancelFindMaskReset(1);
+  if (findMaskResetOn && findMaskResetDelay > 0) cancelFindMaskReset(1);
   armSearchTimer(0);
 }
 

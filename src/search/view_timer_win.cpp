@@ -8,6 +8,7 @@
 #include "config/config_file.h"
 #include "config/config_write.h"
 #include "render/background.h"
+#include "search/search_toggles.h"
 #include "search/word_dictionary.h"
 #include "text/app_log.h"
 #include "text/neighbours.h"
@@ -104,7 +105,7 @@ void TextView::onTimer(UINT_PTR id) {
       } else if (!done) {
         runSearch(0);
       }
-      if (findMaskResetDelay > 0 && window)
+      if (findMaskResetOn && findMaskResetDelay > 0 && window)
         armTimer(window, 14, static_cast<UINT>(findMaskResetDelay));
       break;
     }

@@ -327,7 +327,7 @@ bool appInit(HINSTANCE instance, const char *commandLine, int showCommand, int *
   separatorCharTable.fill();
   wordCharTable.fill();
   messageHook = zmtMessageCallback;
-  setToolBanner("Brelvin View " BVIEW_VERSION);
+  setToolBanner(kProgramBanner);
   setArchiveSupport(1);
   installLogRouter();
   setTarMemLimit(memLimit);
@@ -512,6 +512,8 @@ bool appInit(HINSTANCE instance, const char *commandLine, int showCommand, int *
   } else if (singleTextFile) {
     if (loadSingleTextFile(view, first, exitCode) != 0) return false;
   }
+  // Rows composed while the load was busy are blank; the busy state has ended now.
+  if (load || singleTextFile) view->refresh();
 
   // 25-30: bookmarks, menu, dictionary.
   if (!settingsStore.hasBookmarksPath()) settingsStore.setBookmarksPath("zz-bookmarks");

@@ -3,6 +3,9 @@
 
 #include <cstdint>
 
+// The program's name and version, as the start-up banner and the find line show them.
+constexpr const char *kProgramBanner = "Brelvin View 1.5.6.2";
+
 class TextView;
 
 // The program version, as the banner and the update page name it.

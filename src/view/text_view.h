@@ -2,10 +2,13 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <cstdlib>
+#include <memory>
 
 #include "base/printf_format.h"
 #include "base/tables.h"
 #include "render/render_context.h"
+#include "render/view_menus.h"
 #include "search/path_selection.h"
 #include "search/search_context.h"
 #include "search/search_scan.h"
@@ -78,10 +81,17 @@ struct ViewPosition {
   int64_t linesScanned = 0;
   uint8_t changed = 0;
   uint8_t storedMark = 0;
-  const TextBlock *spotBlock = nullptr;
+  const TextBlock *cachedSpotBlock = nullptr;
+  // Set by a bookmark jump and by copying another view's state: no no-hit notice once.
+  uint8_t noHitSuppressed = 0;
   // The compiled masks; pathExpr is empty while the path mask is.
   SearchExpression findExpr;
   SearchExpression pathExpr;
+  // The start of the last text copied with a line flash.
+  char clipText[500] = {};
+
+  // The block of the spot line, looked up again unless one is cached and the cache may be used.
+  const TextBlock *spotBlock(TextStore &store, bool useCache);
 };
 
 // The three things a view can show.
@@ -121,6 +131,17 @@ class AssistPopup {
   bool isOpen() const { return mode != 0; }
   int32_t mode = 0;
   int32_t variant = 0;
+};
+
+// A mouse selection: inside one line (lastLine -1) by columns of the expanded line, or whole
+// lines.
+struct ViewSelection {
+  int32_t mode = 0;
+  int64_t firstLine = -1, lastLine = -1;
+  int32_t firstColumn = -1, lastColumn = -1;
+  uint8_t gesture = 0;
+  int32_t nonBlankCount = 0, blankCount = 0;
+  uint8_t endExclusive = 0;
 };
 
 // A help picture placed by the last composition, in pixels of the view.
@@ -233,8 +254,6 @@ class TextView {
   bool hitButton(HitRect &button, int32_t x, int32_t y, int testOnly);
   void setTooltip(const char *text, int keepPosition, int32_t x, int32_t y);
   void showInfoBox(const char *text, int kind);
-  int nextHit();
-  int prevHit();
   void onBeforeClose();
   void setWheelHitMode(int on, int tag);
   bool runUserKey(const char *name, int unused);
@@ -310,11 +329,10 @@ class TextView {
   int onCommand(int32_t id, int32_t a, int32_t b);
   void onTimer(UINT_PTR id);
   int closeOrExit(int force);
-  int fillScreen();
+  void fillScreen(int callerTag = 0);
   void composeBottomLines();
-  bool isTextRow(int32_t row) { return row < rows - 2; }
   void armHoverTimer();
-  void scrollMaskTexts();
+  int scrollMaskTexts();
   uint32_t clampLine(int64_t line);
   // Help text, how-to popups and about box.
   int openHelp(const char *link);
@@ -419,8 +437,6 @@ class TextView {
   void onControlReleased();
   void onAltReleased();
   int pasteClipboard(int importOnly);
-  int copyViewText(int all);
-  int copyVisibleText();
   // Jumps and user commands.
   int jumpToReference(int flag);
   TextView *handToView(const char *text, char target, int flags);
@@ -431,13 +447,6 @@ class TextView {
                      int flags = 0, int extra = 0);
   int openInEditor();
   // Search steps, toggles and dialogs.
-  int prevFile();
-  int nextFileEnd();
-  void cycleFindMaskReset(int flag);
-  void toggleEasySettings();
-  void toggleClipWordGroup();
-  void toggleLineMatch();
-  void onCtrlB();
   bool ctrlDOverride();
   void openFindDialog(int flag);
   bool showHighlightDialog();
@@ -456,6 +465,46 @@ class TextView {
   void scrollDownLine();
   void scrollUpLines(int32_t n);
   void scrollDownLines(int32_t n);
+  // Clipboard copies and the clip dialog.
+  int copyLinesToClipboard(int32_t first, int32_t end, int32_t *outLines, int64_t *outBytes);
+  int copyVisibleText();
+  int copyAllText();
+  int copyViewText(int all);
+  int showCopyStatus();
+  int openClipDialog();
+  int loadClipboard(int mode);
+
+  // Search: hit and file steps.
+  int nextHit();
+  int prevHit();
+  int stepToNextHit(int64_t start);
+  int stepToPrevHit();
+  void visibleLineRange(int64_t *first, int64_t *last);
+  int prevFile();
+  int nextFileEnd();
+  int copyTrimmedText(const char *text, int64_t flashAt, int flags);
+
+  // Search switches.
+  void cycleFindMaskReset(int toggleOnly);
+  void toggleGrayExcluded();
+  void toggleClipWordGroup();
+  void markClipWords(const char *line, char *attrs, int32_t length);
+  void toggleLineMatch();
+  void toggleEasySettings();
+  void activateEasySettings();
+  void onCtrlB();
+
+  // Screen composition.
+  int32_t headerRowCount();
+  bool isTextRow(int32_t row);
+  bool isTitleRow(int32_t row);
+  int32_t visibleExtent(const char *text, int32_t *start, int32_t *length);
+  void markMaskOperators(const char *mask, char *attrs, int32_t length);
+  int32_t textAreaRight() const { return innerWidth - 8; }
+  int32_t textAreaColumns() const;
+  int32_t countAutoHighlights();
+  void composeTextRows(int32_t row, int32_t lastRow, bool busy, bool showHits, bool syntaxOn,
+                       TextBlock *mouseBlock, int64_t startTick);
 
   // Reload of changed files, wrap and the file monitor. flags: 1 no scan time limit, 2 the
   // automatic reload (mask and size delay), 4 with 2 large files too, 8 forced, 16 quiet.
@@ -497,7 +546,6 @@ class TextView {
                         COLORREF bottomColour, int activeFlag);
   bool canStepBack();
   bool canStepForward();
-  int32_t headerRowCount();
   // The chrome and the overlays drawn inside the paint.
   void drawAssistBar(HDC dc, int32_t x0, int32_t y0);
   void drawLoadShow(HDC dc);
@@ -607,7 +655,6 @@ class TextView {
   uint8_t showTabs = 0;
   uint8_t posHighlightOn = 0, posHighlightShown = 0, posHighlightVariant = 0;
   int32_t highlightedLine = -1;
-  int64_t focusMarkUntil = 0;
   // The stop area drawn while loading; unplaced otherwise.
   HitRect stopArea;
   // The information box over the text; empty when closed.
@@ -647,6 +694,9 @@ class TextView {
   // The icon states worked out at the start of a paint.
   uint8_t backIconOn = 0, forwardIconOn = 0, resultIconsOn = 0;
   int32_t filterIconZone = 50;
+  // The view's own menus, drawn over the text.
+  OpenMenu openMenu;
+  ClipUrlMenu clipUrlMenu;
 
   // Status line.
   char statusText[kStatusMax + 1] = {};
@@ -687,8 +737,28 @@ class TextView {
   uint8_t hoverCheckRequested = 0;
   uint8_t positionSource = 0;
   uint8_t easyEmphasis = 0;
-  // The find mask's automatic reset: its delay, 0 off.
-  int32_t findMaskResetDelay = 0;
+
+  // Search switches: the clipboard word group (null while off) and the copies that Easy
+  // Settings restores.
+  struct FreeDeleter {
+    void operator()(char *p) const { free(p); }
+  };
+  std::unique_ptr<char, FreeDeleter> clipWordGroup;
+  uint8_t savedAutoFilter = 0;
+  uint8_t savedOneClickSearch = 0;
+
+  // Composition state: what the last composition left for the painter and the mouse, and the
+  // marks it draws.
+  char expandedLine[kScratchCells] = {};
+  char decoratedLine[kScratchCells] = {};
+  uint8_t titleRowShown = 0;
+  int64_t composeMillis = 0;
+  int64_t markedRangeLine = -1;
+  int64_t focusLineExpiry = 0;
+  uint8_t positionHighlight = 0, positionHighlightVariant = 0;
+  ViewSelection selection;
+  uint8_t filterHits = 1;
+  uint8_t userCommandRunning = 0;
 };
 
 // The view table, left to right (top to bottom when stacked).
@@ -731,6 +801,10 @@ extern FontChooserHookFn fontChooserHook;
 extern StringTable *globalHighlights;
 // The character width the load progress display reads.
 extern int32_t progressCharWidth;
+// Centres a dialog over the main area.
+void centerDialog(HWND dialog);
+// Puts the view's top line two above the start of the next selected file.
+int gln(TextView *view);
 
 // The host of the update-information page; empty: none configured.
 extern char updateHost[200];
@@ -768,3 +842,5 @@ const char *nextConfigWord(const char *text, char *word, int32_t size);
 bool mouseInWindow(HWND window);
 // Blanks count 1, a TAB 8 (and sets hasTab).
 int32_t countIndent(const char *text, const char *end, int *hasTab);
+// The first no-hit notice of the run; 0 until then.
+extern int64_t noHitTick;

@@ -4,6 +4,8 @@
 #include "base/text_utils.h"
 #include "config/fonts.h"
 #include "config/settings_store.h"
+#include "render/file_type.h"
+#include "render/help_links.h"
 #include "text/app_log.h"
 #include "text/neighbours.h"
 #include "text/text_store.h"
@@ -280,12 +282,10 @@ int32_t TextView::lineCount(int forced) {
   return filteredCount;
 }
 
-bool decorateHelpLinks(TextView *view, int32_t line, const char *text, char *out, int32_t size);
-
 const char *TextView::displayLineText(int32_t i, int flags) {
   uint32_t word = 0;
   const char *text = lineTextFlags(i, &word, flags);
-  if ((word & 0x100) && decorateHelpLinks(this, i, text, helpLineBuffer, sizeof helpLineBuffer))
+  if ((word & 0x3F) == kFamilyHelp && decorateHelpLinks(this, i, text, helpLineBuffer, sizeof helpLineBuffer))
     return helpLineBuffer;
   return text;
 }

@@ -9,7 +9,7 @@
 #include "config/config_file.h"
 #include "config/settings_store.h"
 #include "marks/bookmarks.h"
-#include "marks/clipboard.h"
+#include "marks/clip_record.h"
 #include "search/find_dialog.h"
 #include "search/search_toggles.h"
 #include "search/word_dictionary.h"
@@ -32,6 +32,8 @@ int32_t lastKeyDown = 0;
 TextView *lastMouseView = nullptr;
 int32_t clipChainBusy = 0;
 KeyMap viewNesting;
+char mouseWord[500] = {};
+char previousMouseWord[500] = {};
 
 static int64_t viewKey(TextView *view) {
   return static_cast<int64_t>(reinterpret_cast<intptr_t>(view));
@@ -119,15 +121,15 @@ static LRESULT onBusyMessage(TextView *view, HWND hwnd, UINT msg, WPARAM wp, LPA
 
 // Passes the change notice along the chain unless it is one we are already handling.
 static LRESULT onClipboardNotice(TextView *view, UINT msg, WPARAM wp, LPARAM lp) {
-  if (traceMode) logMessage("received drawclip, phase=%ld", static_cast<long>(clipPhase));
+  if (traceMode) logMessage("received drawclip, phase=%ld", static_cast<long>(clipPhaseCounter));
   if (clipChainBusy) {
     logError(0, "too many clip messages, skipping");
     return 0;
   }
   clipChainBusy = 1;
-  if (clipIgnoreTick && clipIgnoreTick > currentTick()) {
+  if (clipIgnoreUntil && clipIgnoreUntil > currentTick()) {
     if (traceMode) logMessage("ignoring clip event after own write");
-  } else if (startupDone && view->index == 0 && clipPhase == 0 && clipRecord.hasText()) {
+  } else if (startupDone && view->index == 0 && clipPhaseCounter == 0 && clipRecord.hasText()) {
     killTimer(view->window, 12);
     if (configFile.clip.readDelay)
       armTimer(view->window, 12, configFile.clip.readDelay);

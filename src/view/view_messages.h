@@ -33,3 +33,7 @@ class MessageNestingScope {
 
 // Reads SHIFT, CONTROL and ALT into the shared flags (CONTROL counts as up while ALT is held).
 void takeModifierSnapshot();
+// The word under the mouse while ALT is held (highlighted in every view once hoverWordShown is
+// set) and the one before it.
+extern char mouseWord[500];
+extern char previousMouseWord[500];

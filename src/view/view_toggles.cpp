@@ -189,7 +189,7 @@ void TextView::cycleResultFocus() {
   else if (top < static_cast<int64_t>(lineCount()) - 5)
     pos.topLine = static_cast<uint32_t>(top);
   focusLine = static_cast<int32_t>(pos.topLine) + pos.focusRow;
-  focusMarkUntil = currentTick() + 1000;
+  focusLineExpiry = currentTick() + 1000;
   fillScreen();
   redraw();
 }

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "config/config_file.h"
+#include "search/search_toggles.h"
 #include "search_view_support.h"
 
 namespace {
@@ -10,14 +11,8 @@ using searchtest::File;
 using searchtest::SearchViewTest;
 using searchtest::fakeNow;
 
-std::string lines(int count, const char *text) {
-  std::string body;
-  for (int i = 0; i < count; i++) body += std::string(text) + (i + 1 < count ? "\n" : "");
-  return body;
-}
-
-// The top line that shows a line at the given row.
-int64_t topFor(int64_t line, int32_t row) { return line - row < 0 ? 0 : line - row; }
+using searchtest::lines;
+using searchtest::topFor;
 
 class SearchRunTest : public SearchViewTest {};
 
@@ -228,7 +223,10 @@ TEST_F(SearchRunTest, EachTimerEndsItselfFirst) {
   ASSERT_NE(v, nullptr);
   v->flashLine = 3;
   v->markedLine = 4;
-  v->findMaskResetDelay = 3000;
+  const uint8_t resetWasOn = findMaskResetOn;
+  const int32_t resetDelay = findMaskResetDelay;
+  findMaskResetOn = 1;
+  findMaskResetDelay = 3000;
   hoverWordShown = 0;
   for (UINT_PTR id = 1; id <= 20; id++) {
     timerCalls().clear();
@@ -247,6 +245,8 @@ TEST_F(SearchRunTest, EachTimerEndsItselfFirst) {
   EXPECT_EQ(v->markedLine, -1);
   EXPECT_EQ(hoverWordShown, 1);
   EXPECT_EQ(v->findMaskResetPending, 1) << "timer 14 greys the mask";
+  findMaskResetOn = resetWasOn;
+  findMaskResetDelay = resetDelay;
   hoverWordShown = 0;
 
   // A typed character reaches the mask through the window.

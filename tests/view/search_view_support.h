@@ -20,6 +20,16 @@ inline int64_t &fakeNow() {
 }
 inline int64_t fakeTick() { return fakeNow(); }
 
+// The text repeated count times, one a line.
+inline std::string lines(int count, const char *text) {
+  std::string body;
+  for (int i = 0; i < count; i++) body += std::string(text) + (i + 1 < count ? "\n" : "");
+  return body;
+}
+
+// The top line that shows a line at the given row.
+inline int64_t topFor(int64_t line, int32_t row) { return line - row < 0 ? 0 : line - row; }
+
 inline void feed(const std::string &snapshot) { testsupport::feedSnapshot(mainText, snapshot); }
 
 struct File {

@@ -97,6 +97,8 @@ class ViewsTest : public viewtest::FrameTest {
     timerHook = viewtest::recordTimer;
     loadTwoFiles();
     scratchView = new TextView();
+    // Exiting writes no configuration file from these tests.
+    settingsStore.setFlag(SET_SAVECONFIGONEXIT, 0);
   }
   void TearDown() override {
     reloadBusy = 0;

@@ -78,7 +78,7 @@ TEST_F(TilingViewsTest, MaximisingHidesTheOthers) {
 
 TEST_F(TilingViewsTest, FrameModeSwitchAndBack) {
   addViews(2);
-  configFile.clip.onTop = 1;
+  configFile.clip.autoAppend = 1;
   ASSERT_EQ(setClipViewer(), 0);
   configFile.clearTouched();
   masterFrame.setFrameMode(0);
@@ -93,7 +93,7 @@ TEST_F(TilingViewsTest, FrameModeSwitchAndBack) {
   EXPECT_EQ(view(0)->innerWidth, view(0)->winWidth - 20);
   EXPECT_TRUE(configFile.isTouched(CONF_FRAMEMODE));
   EXPECT_EQ(clipViewerWindow, view(0)->window) << "the new first window is the viewer";
-  EXPECT_EQ(configFile.clip.onTop, 1) << "the automation stays on";
+  EXPECT_EQ(configFile.clip.autoAppend, 1) << "the automation stays on";
   EXPECT_FALSE(logHas("clipboard automation deactivated"));
 
   masterFrame.setFrameMode(0);
@@ -102,7 +102,7 @@ TEST_F(TilingViewsTest, FrameModeSwitchAndBack) {
   for (int i = 0; i < 2; ++i) EXPECT_EQ(GetParent(view(i)->window), masterFrame.frameWindow);
   EXPECT_EQ(view(0)->innerWidth, view(0)->winWidth);
   EXPECT_EQ(clipViewerWindow, view(0)->window);
-  EXPECT_EQ(configFile.clip.onTop, 1);
+  EXPECT_EQ(configFile.clip.autoAppend, 1);
 }
 
 TEST_F(TilingViewsTest, TilingDirectionFlips) {

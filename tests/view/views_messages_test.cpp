@@ -1,6 +1,6 @@
 // The view message handler: busy rules, the wheel, the private messages, the clipboard notice
 // and its chain, the nesting count and the close box.
-#include "marks/clipboard.h"
+#include "marks/clip_record.h"
 #include "views_fixture.h"
 
 using viewstest::hold;
