@@ -21,6 +21,10 @@ void TextView::prepareStartBookmarks() {}
 void TextView::openBookmarkSet(int32_t) {}
 int TextView::saveBookmarkSet(int32_t, int) { return 0; }
 
+// No history is kept yet: no step either way.
+bool TextView::canStepBack() { return false; }
+bool TextView::canStepForward() { return false; }
+
 // The history and the position source come with the bookmarks; the cursor with the bar.
 void TextView::setUndoPoint(const char *) {}
 void TextView::setPositionSource(int source) { positionSource = static_cast<uint8_t>(source); }

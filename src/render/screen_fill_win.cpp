@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "config/fonts.h"
+#include "config/settings_store.h"
 #include "view/text_view.h"
 
 int TextView::fillScreen() {
@@ -18,20 +19,10 @@ int TextView::fillScreen() {
 
 void TextView::composeBottomLines() {}
 
-void TextView::paint(HDC dc, int32_t x0, int32_t y0) {
-  RECT r;
-  GetClientRect(window, &r);
-  FillRect(dc, &r, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-  HGDIOBJ old = mainfont ? SelectObject(dc, mainfont) : nullptr;
-  SetBkMode(dc, TRANSPARENT);
-  SetTextColor(dc, RGB(0, 0, 0));
-  int32_t step = lineHeight > 0 ? lineHeight : 16;
-  for (int32_t row = 0; row < rows && row < kScreenRows; ++row) {
-    const char *text = rowText[row];
-    int n = static_cast<int>(strlen(text));
-    if (n > 0) TextOutA(dc, x0, y0 + row * step, text, n);
-  }
-  if (old) SelectObject(dc, old);
+// The rows the assistance bar covers at the top.
+int32_t TextView::headerRowCount() {
+  if (!settingsStore.getFlag(SET_ASSIST)) return 0;
+  return lineHeight < 22 ? 2 : 1;
 }
 
 void TextView::scrollMaskTexts() {}

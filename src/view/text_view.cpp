@@ -10,6 +10,7 @@
 #include "config/command_line.h"
 #include "config/program_switches.h"
 #include "config/settings_store.h"
+#include "render/draw_cache.h"
 #include "text/app_log.h"
 #include "text/load_target.h"
 #include "text/loader_thread.h"
@@ -52,11 +53,15 @@ TextView::TextView() {
   clearMarkedRange();
   int32_t detected = detectedTabSize();
   pos.tabSize = fixedTabSize > 0 ? fixedTabSize : (detected > 0 ? detected : 3);
+  drawCache = new (std::nothrow) DrawCache(&render);
 }
 
 TextView::~TextView() {
   if (filterMode != 0) leaveFilter(1);
   if (window) destroyWindow();
+  releasePaintObjects();
+  delete drawCache;
+  drawCache = nullptr;
 }
 
 int TextView::createWindow(HWND parent, int32_t x, int32_t y, int32_t w, int32_t h) {

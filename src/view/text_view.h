@@ -5,6 +5,7 @@
 
 #include "base/printf_format.h"
 #include "base/tables.h"
+#include "render/render_context.h"
 #include "search/path_selection.h"
 #include "search/search_context.h"
 #include "search/search_scan.h"
@@ -12,6 +13,7 @@
 class TextStore;
 class TextBlock;
 class DrawCache;
+struct PictureHotZone;
 
 constexpr int kScreenRows = 600;
 constexpr int kRowSlot = 802;
@@ -120,6 +122,13 @@ class AssistPopup {
   int32_t mode = 0;
   int32_t variant = 0;
 };
+
+// A help picture placed by the last composition, in pixels of the view.
+struct PlacedPicture {
+  int32_t picture = -1;
+  int32_t left = 0, top = 0, right = 0, bottom = 0;
+};
+constexpr int kMaxPlacedPictures = 10;
 
 class TextView {
  public:
@@ -242,7 +251,6 @@ class TextView {
   int closeOrExit(int force);
   int fillScreen();
   void composeBottomLines();
-  void paint(HDC dc, int32_t x0, int32_t y0);
   bool isTextRow(int32_t row) { return row < rows - 2; }
   void armHoverTimer();
   void scrollMaskTexts();
@@ -316,6 +324,41 @@ class TextView {
   void beforeSearchFilter();
   void narrowToCurrentFile(int search);
   uint32_t clampLineEnd(int64_t line);
+
+  // Painting: the view paint, the row drawer and the paint helpers.
+  int paint(HWND hwnd, int32_t x0, int32_t y0);
+  void releasePaintObjects();
+  int drawRow(HDC dc, HDC cdc, HFONT font, int32_t key, int32_t x, int32_t y, int32_t sourceOffset,
+              int32_t height, int32_t columns, int32_t rightLimit, const char *text,
+              const char *attrs, int bypass, int kind);
+  int drawRowDirect(HDC dc, int32_t x, int32_t y, int32_t columns, int32_t *rightLimit,
+                    const char *text, const char *attrs, int kind);
+  int drawLoadGauge(HDC dc, HDC sheetDc);
+  void fillRect(HDC dc, int32_t left, int32_t top, int32_t right, int32_t bottom, COLORREF colour);
+  void drawSprite(HDC sheetDc, int32_t sx, int32_t sy, int32_t w, int32_t h, HDC dc, int32_t x,
+                  int32_t y);
+  void drawButton(const char *name, int state, HDC dc, int32_t x, int32_t y, HitRect *rect,
+                  int32_t width);
+  void resetHitRects();
+  void drawScrollBar(HDC dc, int32_t clientHeight);
+  void drawRoundedFrame(HDC dc, int32_t left, int32_t top, int32_t right, int32_t bottom,
+                        COLORREF topColour, COLORREF leftColour, COLORREF rightColour,
+                        COLORREF bottomColour, int activeFlag);
+  bool canStepBack();
+  bool canStepForward();
+  int32_t headerRowCount();
+  // The chrome and the overlays drawn inside the paint.
+  void drawAssistBar(HDC dc, int32_t x0, int32_t y0);
+  void drawLoadShow(HDC dc);
+  void drawFrame(HDC dc);
+  void drawBookmarkBar(HDC dc);
+  void drawEventLog(HDC dc, int32_t y0);
+  void drawWindowButtons(HDC dc);
+  void drawBottomBar(HDC dc, int32_t y0);
+  void drawStatusIcons(HDC dc);
+  void drawInfoBox(HDC dc, int32_t y0);
+  void drawPopups(HDC dc, int32_t x0);
+  void drawOverlayBoxes(HDC dc, int32_t x0, int32_t y0);
 
   // Fields, in the order the object lays them out.
   HWND window = nullptr;
@@ -398,6 +441,32 @@ class TextView {
   uint8_t monitorIconShown = 0;
   // The focus line kept around a change of the tiling direction.
   int64_t keptFocusLine = 0;
+
+  // Painting state: the off-screen drawing objects, kept for the view's life, and what one
+  // paint leaves for the next steps and for the click handling.
+  HDC backDc = nullptr, cacheDc = nullptr, pictureDc = nullptr;
+  HGDIOBJ backDcFirst = nullptr, cacheDcFirst = nullptr, pictureDcFirst = nullptr;
+  HBITMAP backBitmap = nullptr;
+  int32_t backBitmapWidth = 0, backBitmapHeight = 0;
+  HBITMAP cacheBitmap = nullptr;
+  int32_t cacheBitmapWidth = 0, cacheBitmapHeight = 0;
+  RenderContext render;
+  int32_t clientWidth = 0, clientHeight = 0;
+  int32_t topRowRight = 0;
+  int32_t barRight = 0;
+  int32_t bookBarLeft = 0, bookBarRight = 0, bookBarTop = 0, bookBarRowHeight = 0;
+  int32_t bookBarBottom = 0, bookBarFirst = 0;
+  uint8_t thumbDragging = 0;
+  int64_t positionHighlightLine = -1, resultFocusLine = -1;
+  int32_t findMaskColumns[2] = {}, pathMaskColumns[2] = {};
+  uint8_t lastRowShown = 1;
+  int32_t pictureCount = 0;
+  PlacedPicture placedPictures[kMaxPlacedPictures];
+  char runBuffer[kRowTextMax] = {};
+  HitRect infoBoxRect;
+  // The icon states worked out at the start of a paint.
+  uint8_t backIconOn = 0, forwardIconOn = 0, resultIconsOn = 0;
+  int32_t filterIconZone = 50;
 
   // Status line.
   char statusText[kStatusMax + 1] = {};

@@ -34,7 +34,7 @@ static int32_t fontHeight(HDC dc, HFONT font, int32_t spacingId, int32_t *avgWid
   if (old) SelectObject(dc, old);
   if (avgWidth) *avgWidth = tm.tmAveCharWidth;
   int32_t h = tm.tmHeight;
-  int32_t spacing = settingsStore.getInt(spacingId);
+  int32_t spacing = settingsStore.get(spacingId);
   if (spacing != 0 && h + spacing != 0) h += spacing;
   return h;
 }
@@ -60,7 +60,7 @@ void TextView::measureFonts(HDC given) {
     logError(0, "no font height found, using 18");
     lineHeight = 18;
   }
-  int32_t spacing = settingsStore.getInt(spacingId);
+  int32_t spacing = settingsStore.get(spacingId);
   if (spacing != 0 && lineHeight + spacing != 0) lineHeight += spacing;
   recalcRowsColumns();
   progressCharWidth = charWidth;

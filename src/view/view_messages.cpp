@@ -14,13 +14,9 @@ uint8_t middleButtonDown = 0;
 // its timers.
 LRESULT TextView::onMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   switch (msg) {
-    case WM_PAINT: {
-      PAINTSTRUCT ps;
-      HDC dc = BeginPaint(hwnd, &ps);
-      paint(dc, textLeft, textTop);
-      EndPaint(hwnd, &ps);
+    case WM_PAINT:
+      paint(hwnd, textLeft, textTop);
       return 0;
-    }
     case WM_SIZE:
       if (!moving) {
         RECT r;

@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# ./bview on a folder with a C file: the screenshot shows the view painted, with the separator
+# above the status rows.
+. "$(dirname "$0")/lib.sh"
+fixture=$e2e_top/tests/fixtures/paint
+e2e_start "$fixture"
+id=$(e2e_wait_window "Brelvin View" 60) || { cat "$e2e_tmp/out.log"; e2e_fail "no frame window"; }
+sleep 2
+shot=$(e2e_shot paint_screenshot)
+eval "$(xdotool getwindowgeometry --shell "$id")"
+
+# Pixels of exactly one colour (#RRGGBB) in the frame window's part of the screenshot.
+colour_count() {
+  convert "$shot" -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage -fill black +opaque "$1" \
+    -fill white -opaque "$1" -colorspace Gray -format '%[fx:int(mean*w*h+0.5)]' info:
+}
+separator=$(colour_count "#CACAFF")
+echo "separator pixels: $separator"
+[ "$separator" -ge 200 ] || e2e_fail "no separator line above the status rows"
+e2e_focus "$id"
+e2e_key alt+F4
+e2e_wait_exit 30
+[ "$e2e_rc" = 0 ] || e2e_fail "exit code $e2e_rc"
