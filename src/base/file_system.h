@@ -49,6 +49,8 @@ int fsMakeDir(const char *name);
 int fsRemoveDir(const char *name);
 // 0 when the file was deleted.
 int fsRemoveFile(const char *name);
+// Moves the file to the target name, replacing a file there; 0, or 9 when it could not.
+int fsReplaceFile(const char *from, const char *to);
 FILE *fsOpen(const char *name, const char *mode);
 // Sets the 64-bit position from the start; 0 or non-zero.
 int fsSeek(FILE *file, int64_t position);

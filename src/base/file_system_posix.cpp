@@ -98,6 +98,9 @@ uint32_t fsAttributes(const char *name) {
 int fsMakeDir(const char *name) { return mkdir(native(name).c_str(), 0777) == 0 ? 0 : 9; }
 int fsRemoveDir(const char *name) { return rmdir(native(name).c_str()) == 0 ? 0 : 9; }
 int fsRemoveFile(const char *name) { return unlink(native(name).c_str()) == 0 ? 0 : 9; }
+int fsReplaceFile(const char *from, const char *to) {
+  return rename(native(from).c_str(), native(to).c_str()) == 0 ? 0 : 9;
+}
 FILE *fsOpen(const char *name, const char *mode) { return fopen(native(name).c_str(), mode); }
 int fsSeek(FILE *file, int64_t position) { return fseeko(file, (off_t)position, SEEK_SET); }
 

@@ -54,6 +54,9 @@ uint32_t fsAttributes(const char *name) {
 int fsMakeDir(const char *name) { return CreateDirectoryA(name, nullptr) ? 0 : 9; }
 int fsRemoveDir(const char *name) { return RemoveDirectoryA(name) ? 0 : 9; }
 int fsRemoveFile(const char *name) { return DeleteFileA(name) ? 0 : 9; }
+int fsReplaceFile(const char *from, const char *to) {
+  return MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) ? 0 : 9;
+}
 FILE *fsOpen(const char *name, const char *mode) { return fopen(name, mode); }
 int fsSeek(FILE *file, int64_t position) { return _fseeki64(file, position, SEEK_SET); }
 

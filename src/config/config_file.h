@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "base/key_map.h"
+#include "base/printf_format.h"
 #include "base/tables.h"
 #include "config/language_list.h"
 #include "config/settings_store.h"
@@ -106,6 +107,17 @@ class ConfigFile {
   // BVIEW_CONFIG; the cursor is left at the first text that is no viewer option. 0, or 9 after
   // the error box for a misplaced -linux or -conf.
   int parseCommandLine(const char **cursor);
+
+  // --- writing back (config_write.cpp)
+  // Keeps the status and the message (at most 989 characters) and logs it; the status.
+  int setSaveError(int32_t status, const char *format, ...) ZMT_PRINTF(3, 4);
+  // Writes the untouched text with the lines of changed ids rewritten and changed ids without
+  // a line appended; 0, or the status after setSaveError.
+  int save();
+  // 1 without any changed id (nothing written), else the result of save.
+  int saveOnExit();
+  // save, and the box "Cannot write configuration file" when it fails; 0.
+  int saveAndReport();
 
   // The configured language whose extensions hold the block name's extension, or null; the
   // block caches the language's index.

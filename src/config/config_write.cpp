@@ -1,9 +1,277 @@
-// The least of the configuration write-back and reload, until they are built: nothing is
-// reloaded.
 #include "config/config_write.h"
 
-uint8_t configAutoReloadActive = 0;
+#include <cstdarg>
+#include <cstring>
+#include <string>
 
-int reloadConfigIfChanged(TextView *, int *, int) { return 0; }
+#include "base/file_system.h"
+#include "base/message_box.h"
+#include "base/text_utils.h"
+#include "config/config_file.h"
+#include "config/program_switches.h"
+#include "config/settings_store.h"
+#include "files/file_status.h"
+#include "text/app_log.h"
 
+namespace {
+
+bool isFontNameId(int32_t id) {
+  return id == SET_MAINFONT || id == SET_MAINFONT2 || id == SET_BOOKFONT || id == SET_BOOKFONT2 ||
+         id == SET_MENUFONT;
+}
+
+int32_t fontSlotOfName(int32_t id) {
+  switch (id) {
+    case SET_MAINFONT: return FONT_MAIN1;
+    case SET_MAINFONT2: return FONT_MAIN2;
+    case SET_BOOKFONT: return FONT_BOOK1;
+    case SET_BOOKFONT2: return FONT_BOOK2;
+    default: return FONT_MENU;
+  }
+}
+
+// The key word as the user wrote it on its first line, so that a rewrite keeps the spelling.
+const char *keyWordOf(int32_t id, const char *tableKey) {
+  if (id >= 1 && id < kConfigIds && configFile.firstKeywords[id] && configFile.firstKeywords[id][0])
+    return configFile.firstKeywords[id].get();
+  return tableKey;
+}
+
+int writeText(FILE *file, const std::string &text) {
+  return fwrite(text.data(), 1, text.size(), file) == text.size() ? 0 : 9;
+}
+
+std::string formatText(const char *format, ...) ZMT_PRINTF(1, 2);
+std::string formatText(const char *format, ...) {
+  char buffer[4200];
+  va_list args;
+  va_start(args, format);
+  vsnprintf(buffer, sizeof buffer, format, args);
+  va_end(args);
+  return buffer;
+}
+
+// The configuration's own entries, without the leading line break.
+int specialLine(int32_t id, std::string *out) {
+  const ClipSettings &clip = configFile.clip;
+  switch (id) {
+    case CONF_AREA:
+      if (!strchr(configFile.areaText, ':')) return logError(0, "conf.save: wrong area content") + 9;
+      // A changed space decides the layout; an area line as well would fight it at the next load.
+      *out = formatText(configFile.isTouched(CONF_SPACE) == 1 ? "// area %s\r\n" : "area %s\r\n",
+                        configFile.areaText);
+      return 0;
+    case CONF_SPACE:
+      if (!strchr(configFile.spaceText, ':'))
+        return logError(0, "conf.save: wrong space content") + 9;
+      *out = formatText("space %s\r\n", configFile.spaceText);
+      return 0;
+    case CONF_FRAMEMODE:
+      *out = masterMode ? "framemode master\r\n"
+                        : (viewBorders ? "framemode isolated\r\n" : "framemode overscan\r\n");
+      return 0;
+    case CONF_STARTBMSET: *out = formatText("startbmset %d\r\n", static_cast<int>(bookmarkSetInUse())); return 0;
+    case CONF_VIEW1CLIPFIND: *out = formatText("view1clipfind %s\r\n", clip.defaultFindText[0]); return 0;
+    case CONF_VIEW1CLIPPATH: *out = formatText("view1clippath %s\r\n", clip.defaultPathText[0]); return 0;
+    case CONF_VIEW2CLIPFIND: *out = formatText("view2clipfind %s\r\n", clip.defaultFindText[1]); return 0;
+    case CONF_VIEW2CLIPPATH: *out = formatText("view2clippath %s\r\n", clip.defaultPathText[1]); return 0;
+    case CONF_VIEW3CLIPFIND: *out = formatText("view3clipfind %s\r\n", clip.defaultFindText[2]); return 0;
+    case CONF_VIEW3CLIPPATH: *out = formatText("view3clippath %s\r\n", clip.defaultPathText[2]); return 0;
+    case CONF_CLIPADDSEP: *out = formatText("clipaddsep %s\r\n", clip.addSeparator ? "on" : "off"); return 0;
+    case CONF_SEPARATORLINE: *out = formatText("separatorline %s\r\n", clip.separatorLine); return 0;
+    case CONF_WORDSHOWDELAY:
+      *out = formatText("wordshowdelay %d\r\n", static_cast<int>(configFile.wordShowDelay));
+      return 0;
+    default: return logError(0, "conf.save: cannot use id=%d", static_cast<int>(id)) + 9;
+  }
+}
+
+}  // namespace
+
+int BVConfig::writeKey(int flag, FILE *file, int32_t id) {
+  SettingItem *entry = item(id, true);
+  if (!entry) return 0;
+  if (!entry->key || !entry->key[0]) return logError(0, "missing cstore key for %d", static_cast<int>(id)) + 9;
+  const char *prefix = "";
+  const char *key = keyWordOf(id, entry->key);
+  std::string line;
+  if (isFontNameId(id)) {
+    int32_t slot = fontSlotOfName(id);
+    line = formatText("%s%s %s,", prefix, key, fontName(slot));
+    static const int32_t lists[kFontSlots] = {SET_MAINFONT_LIST, SET_MAINFONT2_LIST, SET_BOOKFONT_LIST,
+                                              SET_BOOKFONT2_LIST, SET_MENUFONT_LIST};
+    for (int32_t i = 0; i < 8; i++)
+      line += formatText("%d%s", static_cast<int>(getListItem(lists[slot], i)), i < 7 ? "," : "");
+    line += "\r\n";
+  } else {
+    switch (entry->type) {
+      case SettingType::Text: line = formatText("%s%s %s\r\n", prefix, key, getString(id)); break;
+      case SettingType::Check:
+        line = formatText("%s%s %s\r\n", prefix, key, entry->value ? "yes" : "no");
+        break;
+      case SettingType::Number:
+        line = formatText("%s%s %d\r\n", prefix, key, static_cast<int>(entry->value));
+        break;
+      case SettingType::NumberList:
+        line = formatText("%s%s ", prefix, key);
+        for (int32_t i = 0; i < entry->capacity; i++)
+          line += formatText("%d,", static_cast<int>(getListItem(id, i)));
+        line += "\r\n";
+        break;
+      default: return 0;
+    }
+  }
+  if (flag == 0) line = "\r\n" + line;
+  if (writeText(file, line)) return 9;
+  return 1;
+}
+
+int confSaveSpecial(int flag, FILE *file, int32_t id) {
+  if (id < 1 || id >= kConfigIds) return logError(2, "int. #21112301") + 9;
+  int rc = settingsStore.writeKey(flag, file, id);
+  if (rc != 0) return rc;
+  std::string line;
+  if (specialLine(id, &line)) return 9;
+  if (flag == 0) line = "\r\n" + line;
+  return writeText(file, line) ? 9 : 1;
+}
+
+int writeConfigLine(const char *text, int32_t length, FILE *file) {
+  if (length < 0) return logError(2, "int. #211301") + 9;
+  int32_t used = 0;
+  while (used < length && text[used] && text[used] != '\r' && text[used] != '\n') used++;
+  if (used > 0) {
+    size_t written = fwrite(text, 1, static_cast<size_t>(used), file);
+    if (written < static_cast<size_t>(used)) return static_cast<int>(written);
+  }
+  if (fwrite("\r\n", 1, 2, file) != 2) return used;
+  if (length - used > 5) {
+    logMessage("[note] warn: config line truncated during save:");
+    logMessage("[note] \"%.30s\"...", text);
+  }
+  return length;
+}
+
+int ConfigFile::setSaveError(int32_t status, const char *format, ...) {
+  va_list args;
+  va_start(args, format);
+  vsnprintf(saveMessage, 990, format, args);
+  va_end(args);
+  saveStatus = status;
+  if (status != 0)
+    logError(0, "%s (status %d)", saveMessage, static_cast<int>(status));
+  else
+    logError(0, "%s", saveMessage);
+  return status;
+}
+
+int ConfigFile::save() {
+  bool found = false;
+  const char *located = locate(false, &found);
+  if (!located || !located[0]) return setSaveError(9, "no path for config file");
+  std::string path = located;
+  // Written beside the old file, which is replaced only once every line is out: a failed save
+  // leaves the user's file whole.
+  std::string fresh = path + ".new";
+  FILE *file = fsOpen(fresh.c_str(), "wb");
+  if (!file) return setSaveError(10, "cannot write config file: %s", fresh.c_str());
+
+  bool written[kConfigIds] = {};
+  int status = 0;
+  const char *text = untouchedText ? untouchedText.get() : "";
+  int64_t length = untouchedText ? workingLength : 0;
+  int64_t start = 0;
+  int32_t lineNumber = 1;
+  while (status == 0 && start < length) {
+    const char *end = static_cast<const char *>(memchr(text + start, '\n', static_cast<size_t>(length - start)));
+    int64_t lineLength = end ? end - (text + start) : length - start;
+    int32_t id = lineToSetting
+                     ? static_cast<int32_t>(reinterpret_cast<intptr_t>(lineToSetting->getNum(lineNumber)))
+                     : 0;
+    bool rewritten = false;
+    if (id >= 1 && id < kConfigIds && isTouched(id) == 1) {
+      long before = ftell(file);
+      int rc = confSaveSpecial(1, file, id);
+      if (rc == 1) {
+        rewritten = true;
+        written[id] = true;
+      } else if (ftell(file) != before) {
+        status = 11;
+      }
+      // A refused value keeps the line as it was.
+    }
+    if (status == 0 && !rewritten &&
+        writeConfigLine(text + start, static_cast<int32_t>(lineLength), file) != lineLength)
+      status = 11;
+    start += lineLength + 1;
+    lineNumber++;
+  }
+  for (int32_t id = 1; status == 0 && id < kConfigIds; id++) {
+    if (written[id] || (changedMarks[id] & 1) == 0) continue;
+    long before = ftell(file);
+    if (confSaveSpecial(0, file, id) != 1 && ftell(file) != before) status = 11;
+  }
+  if (fclose(file) != 0 && status == 0) status = 12;
+  if (status != 0) {
+    fsRemoveFile(fresh.c_str());
+    return setSaveError(status, "cannot write config file: %s", fresh.c_str());
+  }
+  if (fsReplaceFile(fresh.c_str(), path.c_str()) != 0) {
+    fsRemoveFile(fresh.c_str());
+    return setSaveError(13, "cannot replace config file: %s", path.c_str());
+  }
+  // Our own write is no outside change to reload.
+  fileTime = getFileTime(path.c_str());
+  saveStatus = 0;
+  return 0;
+}
+
+int ConfigFile::saveOnExit() {
+  int32_t used = 0;
+  int32_t count = 0;
+  changedIdsText[0] = '\0';
+  for (int32_t id = 1; id < kConfigIds; id++) {
+    if ((changedMarks[id] & 1) == 0) continue;
+    if (200 - used <= 10) break;
+    count++;
+    int n = snprintf(changedIdsText + used, static_cast<size_t>(200 - used), "%d%s", static_cast<int>(id),
+                     count % 8 == 0 ? "\n" : " ");
+    if (n > 0) used += n;
+  }
+  if (count == 0) return 1;
+  return save();
+}
+
+int ConfigFile::saveAndReport() {
+  if (save() == 0) return 0;
+  snprintf(writeErrorText, sizeof writeErrorText,
+           "%s (status %d):\n\n%s\n\nPossible solutions:\n"
+           "- move bview.exe to a different folder where you have write access.\n"
+           "- move the config file to a different folder with write access,\n"
+           "then extend the PATH environment variable by that folder.\n"
+           "- run bview.exe as administrator.\n"
+           "- make sure there is enough disk space.\n"
+           "- check if you can edit and save the config file within notepad.\n"
+           "- check if the file or folder is write protected.\n"
+           "  try to create any text file within the folder.\n"
+           "- do not use the Program Files folder.\n",
+           saveMessage, static_cast<int>(saveStatus), configPath[0] ? configPath : "[no path]");
+  showMessageBox(writeErrorText, "Cannot write configuration file", BOX_OK | BOX_ICONERROR);
+  return 0;
+}
+
+int compareNullable(const char *a, const char *b) {
+  if (!a && !b) return 0;
+  if (!a) return 2;
+  if (!b) return 1;
+  return strcmp(a, b) == 0 ? 0 : 1;
+}
+
+void touchIfChanged(uint8_t newValue, uint8_t *old, int32_t id) {
+  if (!old || *old == newValue) return;
+  *old = newValue;
+  configFile.touch(id);
+}
+
+// The least of the editor state: no external editor is known to work on a loaded file.
 bool editorActive() { return false; }

@@ -12,6 +12,21 @@ HFONT smallfont = nullptr;
 HFONT smallfont2 = nullptr;
 HFONT menufont = nullptr;
 
+void describeFont(int32_t slot, LOGFONTA *out) {
+  FontSpec spec;
+  settingsStore.fontSpec(slot, &spec, nullptr);
+  // The line spacing is no part of the font; the views add it when they measure.
+  *out = LOGFONTA{};
+  out->lfHeight = spec.height;
+  out->lfWidth = spec.width;
+  out->lfWeight = spec.weight;
+  out->lfPitchAndFamily = spec.pitchAndFamily;
+  out->lfQuality = spec.quality;
+  out->lfOutPrecision = spec.outPrecision;
+  out->lfCharSet = spec.charSet;
+  copyBounded(out->lfFaceName, settingsStore.fontName(slot), 22);
+}
+
 int createFonts() {
   static HFONT *const handles[kFontSlots] = {&mainfont, &mainfont2, &smallfont, &smallfont2,
                                              &menufont};
@@ -24,19 +39,8 @@ int createFonts() {
       if (slot == FONT_MENU) break;
       continue;
     }
-    FontSpec spec;
-    int32_t spacing = 0;
-    settingsStore.fontSpec(slot, &spec, &spacing);
-    // The line spacing is no part of the font; the views add it when they measure.
-    LOGFONTA description = {};
-    description.lfHeight = spec.height;
-    description.lfWidth = spec.width;
-    description.lfWeight = spec.weight;
-    description.lfPitchAndFamily = spec.pitchAndFamily;
-    description.lfQuality = spec.quality;
-    description.lfOutPrecision = spec.outPrecision;
-    description.lfCharSet = spec.charSet;
-    copyBounded(description.lfFaceName, face, 22);
+    LOGFONTA description;
+    describeFont(slot, &description);
     HFONT font = CreateFontIndirectA(&description);
     if (!font) {
       logError(0, "cannot create %s", names[slot]);

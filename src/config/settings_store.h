@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <cstdio>
 
 // The viewer's one settings store: a thin interface over a static table of setup items. An
 // item's id is also the control id of its setup dialog control, and items with a key word are
@@ -151,6 +152,10 @@ class BVConfig {
   // The key word is taken where it stands in the configuration's working text, so that its line
   // can be recorded for write-back. 1 when an item with this key word took it, else 0.
   int applyKeyword(const char *key, const char *text, int32_t number);
+
+  // Writes the configuration line of a store item (flag 0: a CR LF first). 1 when a line was
+  // written, 0 when no item has the id or it has no writable type, 9 without a key word.
+  int writeKey(int flag, FILE *file, int32_t id);
 
   int allocate();
   int init();

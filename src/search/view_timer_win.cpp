@@ -126,10 +126,10 @@ void TextView::onTimer(UINT_PTR id) {
       break;
     case 5: {
       // A missing file is not looked for again until a new load or an edit turns this on.
-      if (configAutoReloadActive && !editorActive()) {
+      if (configFile.autoLoadConfigActive && !editorActive()) {
         int exists = 1;
         reloadConfigIfChanged(this, &exists, 0);
-        if (!exists) configAutoReloadActive = 0;
+        if (!exists) configFile.autoLoadConfigActive = 0;
       }
       break;
     }

@@ -356,5 +356,3 @@ void killAllViewTimers() {
   }
 }
 
-bool TextView::hasOnlyIntro() { return storeHasOnlyIntro(store, nullptr); }
-bool TextView::showingIntro() { return startupDone && hasOnlyIntro(); }

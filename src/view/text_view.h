@@ -223,7 +223,8 @@ class TextView {
   int32_t blockIndexForLine(int32_t line);
   static uint8_t syntaxFamily(uint32_t flags) { return static_cast<uint8_t>(flags & 0xff); }
   bool showingIntro();
-  bool hasOnlyIntro();
+  // With only the intro loaded true; else, with exactly two blocks, the second is given out.
+  bool hasOnlyIntro(TextBlock **outBlock = nullptr);
 
   // File monitor state.
   void startMonitor(const char *path, int32_t delayMs);
@@ -304,7 +305,6 @@ class TextView {
   void updateCursor();
   void hoverTooltips(int32_t x, int32_t y);
   void onClipboardChanged();
-  void fileMonitorTick();
   bool markFindMaskReset();
 
   // Search: timers and the run.
@@ -324,6 +324,25 @@ class TextView {
   void beforeSearchFilter();
   void narrowToCurrentFile(int search);
   uint32_t clampLineEnd(int64_t line);
+
+  // Reload of changed files, wrap and the file monitor. flags: 1 no scan time limit, 2 the
+  // automatic reload (mask and size delay), 4 with 2 large files too, 8 forced, 16 quiet.
+  // A width above 0 wraps or unwraps instead. The number of texts reloaded or wrapped.
+  int reloadChanged(int32_t flags, const char *name, TextBlock *block, int32_t width,
+                    uint8_t stream);
+  int reloadOne(TextBlock *block);
+  // CONTROL+W: wraps or unwraps the text under the mouse; 1 when there is none or while busy.
+  int reloadNamed(uint8_t stream);
+  void fileMonitorTick();
+  // The configuration file and the fonts.
+  int editConfigFile();
+  int createConfigFile(const char *path);
+  // 0 taken, 5 cancelled, 6 no font selected, 7 not fixed pitch (slots 0 and 1).
+  int chooseFont(int32_t slot);
+  int takeChosenFont(int32_t slot, const LOGFONTA &font);
+  void toggleMainFont();
+  void toggleBookFont();
+  void refitAfterFontSwitch();
 
   // Painting: the view paint, the row drawer and the paint helpers.
   int paint(HWND hwnd, int32_t x0, int32_t y0);
@@ -441,6 +460,8 @@ class TextView {
   uint8_t monitorIconShown = 0;
   // The focus line kept around a change of the tiling direction.
   int64_t keptFocusLine = 0;
+  // The block and the line within it of the top line, kept across a reload's renumbering.
+  int32_t reloadTopBlock = 0, reloadTopOffset = 0;
 
   // Painting state: the off-screen drawing objects, kept for the view's life, and what one
   // paint leaves for the next steps and for the click handling.
@@ -526,6 +547,13 @@ extern HCURSOR lockCursor;
 
 // Kills timers 1 to 20 of every view window; 16 (the file monitor) stays while busy.
 void killAllViewTimers();
+// Every view's top line as block and offset, and back after the store was renumbered (flag:
+// refill every view too).
+void saveViewTops();
+void restoreViewTops(int flag);
+// Stands in for the system font chooser when set (tests pick a font); true when one was chosen.
+using FontChooserHookFn = bool (*)(HWND owner, LOGFONTA *font, DWORD flags);
+extern FontChooserHookFn fontChooserHook;
 // The shared highlight list (used without localhighlight).
 extern StringTable *globalHighlights;
 // The character width the load progress display reads.
