@@ -12,6 +12,8 @@
 #include "search/path_selection.h"
 #include "search/search_context.h"
 #include "search/search_scan.h"
+#include "view/hit_rect.h"
+#include "view/toggle_panel.h"
 
 class TextStore;
 class TextBlock;
@@ -25,27 +27,6 @@ constexpr int kGridColumnsMax = 790;
 constexpr int kGridRowsMax = 590;
 constexpr int kMaxViews = 100;
 constexpr int kStatusMax = 4095;
-
-// The rectangle of an on-screen control that the mouse is tested against; -1 edges while not
-// placed.
-struct HitRect {
-  int32_t left = -1, right = -1, top = -1, bottom = -1;
-  uint8_t flag = 0;
-  int64_t hoverTick = 0;
-
-  void set(int32_t x, int32_t y, int32_t width, int32_t height) {
-    left = x;
-    top = y;
-    right = x + width;
-    bottom = y + height;
-  }
-  void setFromRect(const RECT &r) {
-    left = r.left;
-    top = r.top;
-    right = r.right;
-    bottom = r.bottom;
-  }
-};
 
 // A view's position and search state; a bookmark is a copy of it.
 struct ViewPosition {
@@ -761,6 +742,9 @@ class TextView {
   ViewSelection selection;
   uint8_t filterHits = 1;
   uint8_t userCommandRunning = 0;
+
+  // On-screen buttons: the option toggle panel over the search-settings button.
+  TogglePanel togglePanel{this};
 };
 
 // The view table, left to right (top to bottom when stacked).
