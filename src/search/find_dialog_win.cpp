@@ -232,61 +232,64 @@ bool runInputDialog(TextView *view, int resource, DLGPROC proc, int editMode) {
   return result != IDOK;
 }
 
-void initInputDialog(HWND dialog) {
-  dialogFilling = 1;
-  placeDialog(dialog, inputDialogLeft, inputDialogTop);
-}
-
 }  // namespace
 
 bool TextView::showRemarkDialog(int mode) { return runInputDialog(this, 900, remarkDialogProc, mode); }
 
 bool TextView::showHighlightDialog() { return runInputDialog(this, 920, highlightDialogProc, 0); }
 
-INT_PTR CALLBACK remarkDialogProc(HWND dialog, UINT msg, WPARAM wp, LPARAM) {
+namespace {
+
+// The common course of the remark and highlight dialogs: placed at their shared position at
+// creation, ended by button 1 (after accept) or 2, which also remembers where they were.
+INT_PTR inputDialogStep(HWND dialog, UINT msg, WPARAM wp, void (*init)(HWND, TextView *),
+                        void (*accept)(HWND, TextView *)) {
   TextView *view = inputDialogView;
   if (msg == WM_INITDIALOG) {
-    initInputDialog(dialog);
-    if (inputDialogEditMode && view) {
-      SetDlgItemTextA(dialog, 901, view->pos.findMask);
-      SetWindowTextA(dialog, "Edit Bookmark Remark");
-      SetDlgItemTextA(dialog, IDOK, "Change Remark Line");
-    }
+    dialogFilling = 1;
+    placeDialog(dialog, inputDialogLeft, inputDialogTop);
+    if (init && view) init(dialog, view);
     dialogFilling = 0;
     return TRUE;
   }
   if (msg != WM_COMMAND || dialogFilling) return FALSE;
   const int id = LOWORD(wp);
   if (id != IDOK && id != IDCANCEL) return FALSE;
-  if (id == IDOK && view) {
-    memset(view->pos.findMask, 0, sizeof view->pos.findMask);
-    GetDlgItemTextA(dialog, 901, view->pos.findMask, 304);
-  }
+  if (id == IDOK && view) accept(dialog, view);
   rememberPosition(dialog, &inputDialogLeft, &inputDialogTop);
   EndDialog(dialog, id);
   return TRUE;
 }
 
+void showRemark(HWND dialog, TextView *view) {
+  if (!inputDialogEditMode) return;
+  // The bookmark code keeps the remark in the find mask field.
+  SetDlgItemTextA(dialog, 901, view->pos.findMask);
+  SetWindowTextA(dialog, "Edit Bookmark Remark");
+  SetDlgItemTextA(dialog, IDOK, "Change Remark Line");
+}
+
+void takeRemark(HWND dialog, TextView *view) {
+  memset(view->pos.findMask, 0, sizeof view->pos.findMask);
+  GetDlgItemTextA(dialog, 901, view->pos.findMask, 304);
+}
+
+void takeHighlight(HWND dialog, TextView *view) {
+  char word[180] = {};
+  GetDlgItemTextA(dialog, 921, word, sizeof word);
+  char entry[200];
+  snprintf(entry, sizeof entry, "any %s", word);
+  view->addHighlightEntry(entry, 1);
+}
+
+}  // namespace
+
+INT_PTR CALLBACK remarkDialogProc(HWND dialog, UINT msg, WPARAM wp, LPARAM) {
+  return inputDialogStep(dialog, msg, wp, showRemark, takeRemark);
+}
+
 INT_PTR CALLBACK highlightDialogProc(HWND dialog, UINT msg, WPARAM wp, LPARAM) {
-  TextView *view = inputDialogView;
-  if (msg == WM_INITDIALOG) {
-    initInputDialog(dialog);
-    dialogFilling = 0;
-    return TRUE;
-  }
-  if (msg != WM_COMMAND || dialogFilling) return FALSE;
-  const int id = LOWORD(wp);
-  if (id != IDOK && id != IDCANCEL) return FALSE;
-  if (id == IDOK && view) {
-    char word[180] = {};
-    GetDlgItemTextA(dialog, 921, word, sizeof word);
-    char entry[200];
-    snprintf(entry, sizeof entry, "any %s", word);
-    view->addHighlightEntry(entry, 1);
-  }
-  rememberPosition(dialog, &inputDialogLeft, &inputDialogTop);
-  EndDialog(dialog, id);
-  return TRUE;
+  return inputDialogStep(dialog, msg, wp, nullptr, takeHighlight);
 }
 
 // Nothing to tidy up before a view closes.
