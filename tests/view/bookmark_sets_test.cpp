@@ -132,11 +132,12 @@ TEST_F(BookmarkSets, OpeningReportsLostAndBrokenSets) {
   EXPECT_STREQ(v->statusTextOf(), "bookmark loading failed");
   EXPECT_FALSE(bookmarkSlots[0].inUse);
 
-  // No file yet: an empty set, quietly.
-  v->showStatus("before", 0, 1);
+  // No file yet: an empty set, opened without an error.
+  clearMessageRing();
   v->openBookmarkSet(3);
   EXPECT_EQ(activeBookmarkSet, 3);
-  EXPECT_STREQ(v->statusTextOf(), "before");
+  EXPECT_STREQ(v->statusTextOf(), "bookmark set 3 open.");
+  EXPECT_FALSE(logHas(":bookmark path:"));
 }
 
 TEST_F(BookmarkSets, ClearingAsksAndSavingSaysWhatItDid) {
@@ -178,25 +179,26 @@ TEST_F(BookmarkSets, AWriteThatFailsKeepsTheOldSet) {
 }
 
 TEST_F(BookmarkSets, TheListNamesFilesBelowTheirCommonFolderAndImportsBack) {
-  add(1, 10, "ten");
+  // Labels are texts selected in their lines.
+  add(1, 10, "line 10");
   v->setFindMask("  Part two", 1);
   addBookmark(v, lineOf(1, 12), BOOKMARK_REMARK);
-  add(2, 20, "has [brackets]");
+  add(2, 20, "20 of c");
   char text[kBookmarkListSize];
   bookmarkListText(v, text);
   EXPECT_STREQ(text,
                ":brelvin-view-bookmarks,1.0\r\n"
-               "ten [ line 10 in b.txt ]\r\n"
+               "line 10 [ line 10 in b.txt ]\r\n"
                "  Part two [ remark ]\r\n"
-               "has [brackets] [ line 20 in c.txt ]\r\n");
+               "20 of c [ line 20 in c.txt ]\r\n");
 
   clearBookmarkSlots();
   EXPECT_EQ(v->importBookmarkList(text), 0);
-  EXPECT_STREQ(bookmarkSlots[0].clipText, "ten");
+  EXPECT_STREQ(bookmarkSlots[0].clipText, "line 10");
   EXPECT_EQ(bookmarkSlots[0].spotLine, lineOf(1, 10));
   EXPECT_TRUE(bookmarkSlots[1].remarkOnly);
   EXPECT_STREQ(bookmarkSlots[1].clipText, "  Part two");
-  EXPECT_STREQ(bookmarkSlots[2].clipText, "has [brackets]");
+  EXPECT_STREQ(bookmarkSlots[2].clipText, "20 of c");
   EXPECT_EQ(bookmarkSlots[2].spotLine, lineOf(2, 20));
   EXPECT_FALSE(bookmarkSlots[3].inUse);
   EXPECT_TRUE(bookmarksDirty);
@@ -207,11 +209,12 @@ TEST_F(BookmarkSets, TheListNamesFilesBelowTheirCommonFolderAndImportsBack) {
   EXPECT_EQ(v->importBookmarkList(":brelvin-view-bookmarks,1.0\r\n"
                                   "away [ line 3 in nothere.txt ]\r\n"
                                   "short\r\n"
-                                  "ten [ line 10 in b.txt ]\r\n"
+                                  "line 10 [ line 10 in b.txt ]\r\n"
                                   "no line end [ remark ]"),
             64 | 16);
   EXPECT_TRUE(bookmarkSlots[0].lost);
-  EXPECT_STREQ(bookmarkSlots[1].clipText, "ten");
+  EXPECT_STREQ(bookmarkSlots[1].clipText, "line 10");
+  EXPECT_FALSE(bookmarkSlots[1].lost);
   EXPECT_FALSE(bookmarkSlots[2].inUse);
   v->showBookmarkImportSummary(64 | 16);
   EXPECT_STREQ(v->statusTextOf(),

@@ -21,6 +21,10 @@ class BookmarksTest : public SearchViewTest {
     activeBookmarkSet = 1;
     bookmarksHidden = 0;
     bookmarksDirty = 0;
+    settingsStore.setFlag(SET_ADDBMBOTTOM, 0);
+    settingsStore.setFlag(SET_BOOKMARKTABSIZE, 1);
+    ASSERT_EQ(settingsStore.allocate(), 0);
+    settingsStore.setString(SET_HISTORYMAXSTEPS, "15");
     v = open({{"a.txt", lines(60, "plain a")}, {"b.txt", lines(60, "plain b")}});
     ASSERT_NE(v, nullptr);
   }
