@@ -445,7 +445,8 @@ void TextView::restoreAnchor(ViewPosition *slot) {
 
 void TextView::saveBookmarkSpot(ViewPosition *slot, int32_t slotIndex) {
   TextStore &text = store ? *store : mainText;
-  const TextBlock *block = slot->spotBlock(text, true);
+  // Looked up afresh: a block cached before the last load may be gone.
+  const TextBlock *block = slot->spotBlock(text, false);
   if (!block) return;
   if (slot->spotLine >= block->firstLine && slot->spotLine < block->endLine) {
     slot->lineInBlock = slot->spotLine - block->firstLine;

@@ -25,17 +25,6 @@ int answerNo(const char *text, const char *caption, unsigned) {
   return ANSWER_NO;
 }
 
-std::string readFile(const std::string &path) {
-  std::string bytes;
-  FILE *f = fopen(path.c_str(), "rb");
-  if (!f) return bytes;
-  char chunk[4096];
-  size_t n;
-  while ((n = fread(chunk, 1, sizeof chunk, f)) > 0) bytes.append(chunk, n);
-  fclose(f);
-  return bytes;
-}
-
 void writeFile(const std::string &path, const std::string &bytes) {
   FILE *f = fopen(path.c_str(), "wb");
   ASSERT_NE(f, nullptr);
@@ -83,7 +72,7 @@ TEST_F(BookmarkSets, ASavedSetOpensAgain) {
   ASSERT_EQ(add(2, 20, "twenty"), 0);
   ASSERT_EQ(v->saveBookmarkSet(1, 0), 0);
   EXPECT_FALSE(bookmarksDirty);
-  EXPECT_EQ(readFile(setFile(1)).substr(0, 8), "BVBKM101");
+  EXPECT_EQ(testsupport::readFileBytes(setFile(1)).substr(0, 8), "BVBKM101");
 
   clearBookmarkSlots();
   v->openBookmarkSet(1);
@@ -168,13 +157,13 @@ TEST_F(BookmarkSets, ClearingAsksAndSavingSaysWhatItDid) {
 TEST_F(BookmarkSets, AWriteThatFailsKeepsTheOldSet) {
   add(1, 10, "ten");
   ASSERT_EQ(v->saveBookmarkSet(1, 0), 0);
-  const std::string saved = readFile(setFile(1));
+  const std::string saved = testsupport::readFileBytes(setFile(1));
   // The temporary file cannot be made where a folder of its name stands.
   ASSERT_EQ(CreateDirectoryA((setFile(1) + ".tmp").c_str(), nullptr), TRUE);
   add(1, 11, "eleven");
   EXPECT_GT(v->saveBookmarkSet(1, 0), 1);
   EXPECT_TRUE(bookmarksDirty);
-  EXPECT_EQ(readFile(setFile(1)), saved);
+  EXPECT_EQ(testsupport::readFileBytes(setFile(1)), saved);
   RemoveDirectoryA((setFile(1) + ".tmp").c_str());
 }
 
