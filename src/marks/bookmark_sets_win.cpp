@@ -474,6 +474,17 @@ void TextView::saveBookmarks() {
       showStatus(changed ? "bookmark changes saved." : "bookmarks saved.", 1, 0);
     return;
   }
+  if (wordDictionary.suggestionsChanged()) {
+    if (settingsStore.getFlag(SET_SAVESUGGEST)) {
+      const int rc = wordDictionary.saveSuggestions(settingsStore.bookmarksPath(), 0);
+      if (rc)
+        logMessage("[note] failed to save word suggestions (%ld)", static_cast<long>(rc));
+      else
+        showStatus("word suggestions saved.", 0, 0);
+    } else {
+      logMessage("savesuggest is off.");
+    }
+  }
   logMessage("no change in bookmarks.");
   redraw();
 }
