@@ -146,46 +146,6 @@ int TextView::openFilteredLine(int32_t row, int32_t column, int anywhere) {
   return 0;
 }
 
-int TextView::openFilteredLineElsewhere(int32_t row, int32_t column, char mode, int anywhere) {
-  if (!inFilteredView(*this)) {
-    showStatus("int. error #903", 1, 0);
-    return 9;
-  }
-  TextView *target = nullptr;
-  bool next = false;
-  if (mode == 'm') {
-    target = lview();
-    if (!target && viewCount > 1) target = viewTable[viewCount - 1];
-    if (!target) return 1;
-  } else {
-    next = index % 3 == 0 || (index % 3 == 1 && rview() != nullptr);
-  }
-  auto send = [&](const char *text, int64_t top, int64_t selected) {
-    if (next)
-      searchInNextView(text, top, selected, mode, 0, 7122);
-    else
-      searchInView(text, top, selected, mode, 0, 7122, target);
-  };
-  if (row < 0 || row >= kScreenRows) return 1;
-  // A click beside the text clears the other view to its normal state.
-  if (!anywhere && clickedCharacter(*this, row, column) != 0) {
-    send("", -1, -1);
-    return 2;
-  }
-  int32_t found = -1;
-  int rc = findFilteredLine(*this, row, &found);
-  if (rc == 4) {
-    send("", -1, -1);
-    return 4;
-  }
-  if (rc != 0) return rc;
-  fillScreen();
-  redraw();
-  const int64_t above = masterFrame.stacked ? 5 : row;
-  send("", found < above ? found : found - above, found);
-  return 0;
-}
-
 bool TextView::pickTargetView(int32_t anchorX, int32_t x) {
   const int32_t previous = bookmarkDropView;
   bookmarkDropView = -1;

@@ -106,13 +106,16 @@ TEST_F(BookmarkBarTest, PressNearTheEdgeStartsAResize) {
 TEST_F(BookmarkBarTest, WidthFollowsTheEdgeInStepsWithinItsLimits) {
   TextView *v = openBar(false);
   ASSERT_NE(v, nullptr);
-  masterFrame.thirdWidth = 300;
+  ASSERT_FALSE(v->isTwoThirdsWide());
+  // The narrow width's upper limit is the frame's third.
+  const int32_t third = masterFrame.thirdWidth;
+  ASSERT_GT(third, 200);
   bookBarWidthNarrow = 120;
   struct Case {
     int32_t dx;
     int32_t width;
-  } cases[] = {{-5, 120}, {5, 120}, {-6, 126}, {6, 120}, {-1000, 300}, {-20, 300}, {1000, 66},
-               {20, 66}};
+  } cases[] = {{-5, 120}, {5, 120}, {-6, 126}, {6, 120}, {-3000, third}, {-20, third},
+               {3000, 66}, {20, 66}};
   for (const Case &c : cases) {
     EXPECT_TRUE(v->resizeBookmarkBar(kEdge + c.dx, rowY(0)));
     EXPECT_EQ(bookBarWidthNarrow, c.width) << c.dx;

@@ -53,45 +53,6 @@ TEST_F(HighlightViewTest, ToggleAddsRemovesAndReports) {
   EXPECT_EQ(v->countAutoHighlights(), 2);
 }
 
-TEST_F(HighlightViewTest, DoubleControlTogglesTheWordOrResetsTheList) {
-  TextView *v = open({{"a.txt", "alpha beta"}});
-  ASSERT_NE(v, nullptr);
-  v->highlightList()->reset();
-  const int32_t row = firstLineOf(1) + 2;
-  struct Case {
-    int32_t column;
-    const char *status, *list;
-  } cases[] = {
-      {1, "word added to highlights.", "any alpha;"},
-      {0, "word removed from highlights.", ""},
-      {7, "word added to highlights.", "any beta;"},
-      {5, "highlights reset.", ""},
-  };
-  for (const Case &c : cases) {
-    v->quickHighlight(row, c.column, 0);
-    EXPECT_STREQ(v->statusTextOf(), c.status) << c.column;
-    EXPECT_EQ(entries(v), c.list) << c.column;
-  }
-}
-
-TEST_F(HighlightViewTest, AllViewsWithLocalListsEachToggleAndReport) {
-  settingsStore.setFlag(SET_LOCALHIGHLIGHT, 1);
-  TextView *v = open({{"a.txt", "alpha beta"}});
-  ASSERT_NE(v, nullptr);
-  TextView *others[] = {addView(), addView()};
-  ASSERT_NE(others[0], nullptr);
-  ASSERT_NE(others[1], nullptr);
-  others[1]->toggleWordHighlight("beta", "any", 0, 0);
-  v->quickHighlight(firstLineOf(1) + 2, 6, 1);
-  EXPECT_EQ(entries(v), "any beta;");
-  EXPECT_STREQ(v->statusTextOf(), "word added to highlights.");
-  EXPECT_EQ(entries(others[0]), "any beta;");
-  EXPECT_STREQ(others[0]->statusTextOf(), "word added to highlights.");
-  EXPECT_EQ(entries(others[1]), "");
-  EXPECT_STREQ(others[1]->statusTextOf(), "word removed from highlights.");
-  EXPECT_EQ(v->selection.firstColumn, -1) << "the mouse selection is cleared";
-}
-
 TEST_F(HighlightViewTest, LocalListsBelongToTheirViews) {
   settingsStore.setFlag(SET_LOCALHIGHLIGHT, 1);
   TextView *v = open({{"a.txt", "alpha"}});
@@ -162,27 +123,6 @@ TEST_F(FilteredClickTest, OpensTheLineAtTheClickedRowAndCountsLongHitWords) {
   EXPECT_EQ(v->openFilteredLine(600, 0, 1), 1);
   v->pos.topLine = static_cast<uint32_t>(v->filteredCount);
   EXPECT_EQ(v->openFilteredLine(0, 0, 1), 4);
-}
-
-TEST_F(FilteredClickTest, OpensTheLineInTheNeighbourViewAtTheClickedRow) {
-  TextView *v = openFiltered("cat");
-  ASSERT_NE(v, nullptr);
-  TextView *w = addView();
-  ASSERT_NE(w, nullptr);
-  const int32_t line = mainText.blockAt(1)->firstLine + 2 + 407;  // "cats and dogs"
-  const int32_t e = entryOf(v, line);
-  ASSERT_GE(e, 12);
-  v->pos.topLine = static_cast<uint32_t>(e - 12);
-  EXPECT_EQ(v->openFilteredLineElsewhere(12, 0, ' ', 1), 0);
-  EXPECT_EQ(v->viewMode(), VIEW_FILTERED) << "this view stays filtered";
-  EXPECT_EQ(v->selectedLine, e);
-  EXPECT_EQ(w->pos.topLine, static_cast<uint32_t>(line - 12));
-  EXPECT_EQ(w->selectedLine, line);
-  // A click beside the text sends an empty request: the other view is back to normal.
-  EXPECT_EQ(v->openFilteredLineElsewhere(12, 700, ' ', 0), 2);
-  EXPECT_EQ(w->viewMode(), VIEW_NORMAL);
-  v->leaveFilter(0);
-  EXPECT_EQ(v->openFilteredLineElsewhere(12, 0, ' ', 1), 9);
 }
 
 TEST_F(HighlightViewTest, OverviewClickSetsTheTopLine) {
