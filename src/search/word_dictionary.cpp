@@ -12,3 +12,7 @@ void resumeStalledDictionary() {}
 
 // Suggestions of searched words are not counted yet.
 void WordDictionary::countSuggestion(const char *) {}
+
+// No build runs yet.
+bool WordDictionary::isFeeding() const { return false; }
+bool WordDictionary::isFinishing() const { return false; }

@@ -11,6 +11,11 @@ class WordDictionary {
   int loadSuggestions(const char *path, int flag);
   // One more use of the first word of the text among the suggestions.
   void countSuggestion(const char *text);
+  // The build's state: being fed from the text, or measured and written at its end.
+  bool isFeeding() const;
+  bool isFinishing() const;
+  // Build progress in percent, for the view's dictionary button.
+  int32_t progress = 0;
 };
 extern WordDictionary wordDictionary;
 

@@ -12,6 +12,7 @@
 #include "search/path_selection.h"
 #include "search/search_context.h"
 #include "search/search_scan.h"
+#include "view/toggle_panel.h"
 
 class TextStore;
 class TextBlock;
@@ -87,8 +88,16 @@ struct ViewPosition {
   // The compiled masks; pathExpr is empty while the path mask is.
   SearchExpression findExpr;
   SearchExpression pathExpr;
-  // The start of the last text copied with a line flash.
+  // The start of the last text copied with a line flash; a bookmark's label (the selected text
+  // or the remark).
   char clipText[500] = {};
+  // Bookmarks: the bookmarked line's text (to find it again) and the slot flags.
+  char lineText[500] = {};
+  uint8_t ignoreContext = 0;
+  uint8_t lost = 0;
+
+  bool hasSearchContext() const { return findMask[0] != 0 || pathMask[0] != 0; }
+  bool usesSearchContext() const { return hasSearchContext() && !ignoreContext; }
 
   // The block of the spot line, looked up again unless one is cached and the cache may be used.
   const TextBlock *spotBlock(TextStore &store, bool useCache);
@@ -129,6 +138,7 @@ class AssistPopup {
   void onMouseMove(int32_t x, int32_t y);
   int32_t kindCode() const { return mode * 100 + variant; }
   bool isOpen() const { return mode != 0; }
+  void paint(HDC dc);
   int32_t mode = 0;
   int32_t variant = 0;
 };
@@ -558,6 +568,8 @@ class TextView {
   void drawInfoBox(HDC dc, int32_t y0);
   void drawPopups(HDC dc, int32_t x0);
   void drawOverlayBoxes(HDC dc, int32_t x0, int32_t y0);
+  bool hasResultsToFocus();
+  bool isBookmarkDropTarget();
 
   // Fields, in the order the object lays them out.
   HWND window = nullptr;
@@ -697,6 +709,20 @@ class TextView {
   // The view's own menus, drawn over the text.
   OpenMenu openMenu;
   ClipUrlMenu clipUrlMenu;
+  // The chrome and the overlays: the last known answer whether there are results to focus;
+  // the tooltip (a leading "!" centres it on its anchor) until its expiry; the line-and-column
+  // box beside the mouse; the icon that ends a horizontal shift; the option toggle panel.
+  uint8_t resultsToFocus = 0;
+  char tooltipText[500] = {};
+  int64_t tooltipExpiry = 0;
+  int32_t tooltipX = 0, tooltipY = 0;
+  uint8_t posBoxOn = 0, posBoxLong = 0, posBoxShown = 0;
+  int64_t posBoxLine = 0;
+  int32_t posBoxColumn = 0, posBoxValue = -1;
+  uint8_t shiftIconOn = 0;
+  TogglePanel togglePanel;
+  // Where the last paint put the tooltip's and the loading box's text; empty when none.
+  RECT tooltipRect = {}, loadingRect = {};
 
   // Status line.
   char statusText[kStatusMax + 1] = {};

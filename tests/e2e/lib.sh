@@ -65,6 +65,13 @@ e2e_shot() {
   echo "$file"
 }
 
+# Pixels of exactly one colour (#RRGGBB) in a screenshot's part WIDTHxHEIGHT+X+Y (as xdotool's
+# getwindowgeometry --shell sets them).
+e2e_colour_count() {   # $1 screenshot, $2 colour
+  convert "$1" -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage -fill black +opaque "$2" \
+    -fill white -opaque "$2" -colorspace Gray -format '%[fx:int(mean*w*h+0.5)]' info:
+}
+
 # The clipboard text up to its first NUL (Wine exports the whole block).
 e2e_clip() {
   xclip -o -selection clipboard 2>/dev/null |
