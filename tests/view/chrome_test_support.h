@@ -1,8 +1,6 @@
 #pragma once
 // Views painted with an icon sheet whose every pixel tells its own place on the sheet: a pixel
 // of the back buffer shows which sprite was copied there. The real sheet comes back afterwards.
-#include <cstdlib>
-
 #include "config/fonts.h"
 #include "config/settings_store.h"
 #include "marks/bookmarks.h"
@@ -10,6 +8,7 @@
 #include "render/embedded_images.h"
 #include "render/image.h"
 #include "render/paint_helpers.h"
+#include "render/position_sheet.h"
 #include "render/view_paint.h"
 #include "search/find_dialog.h"
 #include "view/buttons.h"
@@ -17,11 +16,7 @@
 
 namespace chrometest {
 
-// The sheet position a pixel was copied from.
-inline POINT sheetPlace(COLORREF c) {
-  int r = c & 255, g = (c >> 8) & 255, b = (c >> 16) & 255;
-  return POINT{r | (b & 15) << 8, g | (b >> 4) << 8};
-}
+using rendertest::sheetPlace;
 
 class ChromeTest : public viewtest::FrameTest {
  protected:
@@ -39,22 +34,7 @@ class ChromeTest : public viewtest::FrameTest {
                             CLIP_DEFAULT_PRECIS, NONANTIALIASED_QUALITY, FIXED_PITCH | FF_MODERN,
                             "Courier New");
     FrameTest::SetUp();
-    Image heap(false);
-    ASSERT_EQ(heap.allocate(800, 800), 0);
-    uint8_t *b = reinterpret_cast<uint8_t *>(heap.pixels);
-    for (int y = 0; y < 800; ++y)
-      for (int x = 0; x < 800; ++x) {
-        uint8_t *p = b + (static_cast<size_t>(y) * 800 + x) * 4;
-        p[0] = static_cast<uint8_t>(x & 255);
-        p[1] = static_cast<uint8_t>(y & 255);
-        p[2] = static_cast<uint8_t>((x >> 8) | ((y >> 8) << 4));
-        p[3] = 255;
-      }
-    size_t size = 0;
-    uint8_t *png = heap.encodePng(&size);
-    ASSERT_NE(png, nullptr);
-    ASSERT_EQ(iconSheet.decodePng(png, size), 0);
-    free(png);
+    ASSERT_EQ(rendertest::loadPositionSheet(), 0);
     operatorsSeen = 0;
     findDialogView = -1;
     bookmarkDropView = -1;
@@ -92,15 +72,7 @@ class ChromeTest : public viewtest::FrameTest {
     blankRows(v);
   }
   static int paint(TextView *v) { return v->paint(v->window, v->textLeft, v->textTop); }
-  // The back buffer stays out of its context between paints; a context of the test reads it.
-  static COLORREF pixel(TextView *v, int32_t x, int32_t y) {
-    HDC dc = CreateCompatibleDC(nullptr);
-    HGDIOBJ old = SelectObject(dc, v->backBitmap);
-    COLORREF c = GetPixel(dc, x, y) & 0xFFFFFF;
-    SelectObject(dc, old);
-    DeleteDC(dc);
-    return c;
-  }
+  static COLORREF pixel(TextView *v, int32_t x, int32_t y) { return viewtest::backPixel(v, x, y); }
   static POINT source(TextView *v, int32_t x, int32_t y) { return sheetPlace(pixel(v, x, y)); }
   // The sprite at (sx, sy) on the sheet lies at the rectangle's top-left corner.
   static void expectSprite(TextView *v, int slot, int32_t sx, int32_t sy) {
