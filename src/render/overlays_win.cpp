@@ -372,7 +372,7 @@ void TextView::drawPopups(HDC dc, int32_t x0) {
   }
   // The panel has its labels in the small font, with or without a menu font.
   const HitRect &settings = buttonRects[BTN_ONE_CLICK];
-  if (togglePanel.open && settings.left >= 0) {
+  if (togglePanel.shown && settings.left >= 0) {
     togglePanel.layout(centre(settings), settings.top - 4, clientWidth - 2 * x0 - 4, wide, dc,
                        smallfont);
     togglePanel.draw(dc, smallfont);

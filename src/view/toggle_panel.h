@@ -10,5 +10,5 @@ class TogglePanel {
   void layout(int32_t centreX, int32_t bottomY, int32_t maxWidth, bool wide, HDC dc, HFONT font);
   void draw(HDC dc, HFONT font);
 
-  uint8_t open = 0;
+  uint8_t shown = 0;
 };

@@ -108,9 +108,9 @@ e2e_wait_exit() {
 }
 
 # The text side of the frame window WIDTHxHEIGHT+X+Y in a screenshot, for e2e_text_lines: the
-# left half inside the view's frame, below the menu bar and above the frame's lower edge; the
-# frame, the scroll bar and the buttons hold no text.
-e2e_text_area() { echo "$((X + 7)) $((Y + 50)) $((WIDTH / 2 - 7)) $((HEIGHT - 58))"; }
+# left half inside the view's frame, below the menu bar and the assistance bar's icons and above
+# the frame's lower edge; the frame, the scroll bar and the buttons hold no text.
+e2e_text_area() { echo "$((X + 7)) $((Y + 60)) $((WIDTH / 2 - 7)) $((HEIGHT - 68))"; }
 
 # The number of text lines in a region (x y width height) of a screenshot: runs of pixel rows
 # that hold dark ink, separated by rows without any.
