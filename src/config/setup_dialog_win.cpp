@@ -9,3 +9,4 @@ bool isSetupOpen() { return setupDialog != nullptr; }
 
 // The setup dialog is not built yet.
 int TextView::openSetup() { return 9; }
+int TextView::openSetupWorkspace() { return 9; }

@@ -6,3 +6,6 @@ ShellInstaller shellInstaller;
 bool ShellInstaller::isArchiveVerbRegistered() { return false; }
 
 bool ShellInstaller::isExtensionAssociated(const char *) { return false; }
+
+// Desktop shortcuts come with the shell integration.
+int createDesktopIcon(TextView *) { return 9; }

@@ -23,6 +23,10 @@ class ShellInstaller {
 
 extern ShellInstaller shellInstaller;
 
+class TextView;
+// Asks, then puts a shortcut to the program on the desktop: 1 when declined, else 0.
+int createDesktopIcon(TextView *view);
+
 // Answers in place of the shell for specialFolderPath (tests).
 using SpecialFolderHookFn = int (*)(int folderId, char *buffer, int size);
 extern SpecialFolderHookFn specialFolderHook;

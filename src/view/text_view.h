@@ -841,8 +841,27 @@ class TextView {
   ViewPosition dialogPosition;
   int64_t lastBookmarkClickTick = 0;
 
-  // On-screen buttons: the option toggle panel over the search-settings button.
+  // On-screen buttons: the option toggle panel over the search-settings button, and the hover
+  // state of the open menu's and the clip-URL menu's items.
   TogglePanel togglePanel{this};
+  HitRect menuHover[15];
+
+  // On-screen buttons: slots, hover, tooltips and the clicks that do not fit one line.
+  HitRect &buttonRect(int slot);
+  void rectFromSize(HitRect &rect, int32_t x, int32_t y, int32_t width, int32_t height);
+  bool hoverButton(HitRect &button, int32_t x, int32_t y, const char *text, int noEcho);
+  void logHintLines(HitRect &button);
+  const char *buttonTooltip(int slot, char *buffer, size_t size);
+  void onFilterButton(int32_t x, int32_t y, int right, bool icon);
+  void flipAccents();
+  void flipPunctuation();
+  int onConfigButtons(int right, bool setup);
+  void onEventLogButton(int right);
+  // Loading through dialogs and from the clipboard: mode 0 and 8 open, 1 and 9 append, 2 and 3
+  // an address; the clipboard 0 load, 1 append, 2 reset; the list loads open or append.
+  int openLoadDialog(int32_t mode);
+  int loadClipboardList(int append);
+  int openSetupWorkspace();
 };
 
 // The bookmark table, shared by all views.
