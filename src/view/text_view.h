@@ -375,7 +375,7 @@ class TextView {
   void setPositionSource(int source);
   void setUndoPoint(const char *tag);
   void updateCursor();
-  void hoverTooltips(int32_t x, int32_t y);
+  bool hoverTooltips(int32_t x, int32_t y);
   void onClipboardChanged();
   bool markFindMaskReset();
 
@@ -846,6 +846,16 @@ class TextView {
   TogglePanel togglePanel{this};
   HitRect menuHover[15];
 
+  // The tooltip's help link and where the paint put its button.
+  char tooltipLink[50] = {};
+  HitRect tooltipLinkRect;
+
+  // On-screen buttons: the hit tests the mouse asks first, and the two click dispatchers
+  // (press, release): 1 when a button took the click.
+  bool overTextButton(int32_t x, int32_t y);
+  bool overFindLineButton(int32_t x, int32_t y);
+  int onButtonClick(int32_t x, int32_t y, int right);
+  int onButtonClickAlt(int32_t x, int32_t y, int right);
   // On-screen buttons: slots, hover, tooltips and the clicks that do not fit one line.
   HitRect &buttonRect(int slot);
   void rectFromSize(HitRect &rect, int32_t x, int32_t y, int32_t width, int32_t height);

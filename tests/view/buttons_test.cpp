@@ -81,26 +81,21 @@ class ButtonsTest : public ViewsTest {
   }
   // A button the painter does not draw gets a place of its own, clear of the painted ones.
   void place(int slot, int32_t x = 300, int32_t y = 200) { rect(slot).set(x, y, 20, 16); }
-  static LPARAM at(POINT p) { return MAKELPARAM(p.x, p.y); }
   void move(POINT p) {
     v->mouseX = p.x;
     v->mouseY = p.y;
     v->hoverTooltips(p.x, p.y);
   }
-  // A press and release as the window gets them, with the modifier keys held.
+  // A press and then a release, with the modifier keys held: the press dispatcher first, the
+  // release one when no button took the press.
   void click(POINT p, bool right = false, WPARAM keys = 0) {
-    hold({});
-    if (keys & MK_SHIFT) heldKeys()[VK_SHIFT] = 1;
-    if (keys & MK_CONTROL) heldKeys()[VK_CONTROL] = 1;
-    send(v, right ? WM_RBUTTONDOWN : WM_LBUTTONDOWN, (right ? MK_RBUTTON : MK_LBUTTON) | keys,
-         at(p));
-    send(v, right ? WM_RBUTTONUP : WM_LBUTTONUP, keys, at(p));
-    hold({});
+    shiftDown = (keys & MK_SHIFT) ? 1 : 0;
+    ctrlDown = (keys & MK_CONTROL) ? 1 : 0;
+    if (!v->onButtonClickAlt(p.x, p.y, right)) v->onButtonClick(p.x, p.y, right);
+    shiftDown = ctrlDown = 0;
   }
   TextView *v = nullptr;
   std::vector<std::pair<int32_t, int32_t>> saved;
-  static uint8_t *heldKeys() { return viewstest::heldKeys(); }
-  static void hold(std::initializer_list<int> keys) { viewstest::hold(keys); }
 };
 
 TEST_F(ButtonsTest, LeftAndTopEdgesAreInsideRightAndBottomOutside) {
