@@ -482,3 +482,57 @@ int Coi::readWhole(int64_t limit, char **buffer, int64_t *size) {
   *size = used;
   return 0;
 }
+
+int Coi::preloadContent(int64_t limit) {
+  if (hasContent() || isNet() || isZipEntry() || isArchive(false)) return 1;
+  int64_t expected = getSize();
+  if (expected < 0 || expected > limit) return 1;
+  intptr_t handle = fsOpenRead(name());
+  if (handle == -1) return 1;
+  // One byte beyond the listed size shows a file that grew since it was listed.
+  int64_t capacity = expected + 1;
+  int64_t head = std::min<int64_t>(capacity, PRELOAD_HEAD);
+  constexpr size_t kPad = 100;
+  char *b = (char *)malloc((size_t)capacity + kPad);
+  bool ok = b != nullptr;
+  int64_t used = 0, want = head;
+  while (ok) {
+    int64_t got = fsRead(handle, b + used, want);
+    if (got < 0) {
+      ok = false;
+      break;
+    }
+    used += got;
+    if (got < want) break;
+    if (used == head && head < capacity) {
+      int64_t probe = std::min<int64_t>(used, std::min<int64_t>(DETECT_READ_MAX, detectionReadSize));
+      if (memchr(b, 0, (size_t)probe)) {
+        ok = false;
+        break;
+      }
+    }
+    if (used == capacity) {
+      if (capacity > limit) {
+        ok = false;
+        break;
+      }
+      int64_t bigger = std::min<int64_t>(capacity * 2, limit + 1);
+      char *grown = (char *)realloc(b, (size_t)bigger + kPad);
+      if (!grown) {
+        ok = false;
+        break;
+      }
+      b = grown;
+      capacity = bigger;
+    }
+    want = capacity - used;
+  }
+  fsCloseRead(handle);
+  if (!ok) {
+    free(b);
+    return 1;
+  }
+  memset(b + used, 0, kPad);
+  setContent(b, used, getTime());
+  return 0;
+}

@@ -30,6 +30,8 @@ constexpr int kRawBlock = 99100;
 constexpr int kPrefixMax = 50;
 constexpr int kAttrMax = 40;
 constexpr int kHeaderBuffer = 250;
+// Files up to this size are read whole with one open before they are looked at.
+constexpr int64_t kPreloadLimit = 64 << 20;
 
 StringTable snapTargets;
 
@@ -303,6 +305,8 @@ int snapFile(Coi *coi) {
     return 9;
   }
   ContentReleaseGuard guard(coi);
+  // One open per file: the binary detection and the readers below then work from memory.
+  coi->preloadContent(kPreloadLimit);
   const char *prefix = currentPrefix();
   bool binary = coi->detectBinary();
   if (coi->isSnapfile()) {
