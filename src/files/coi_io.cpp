@@ -11,6 +11,11 @@
 #include "base/user_break.h"
 #include "files/coi.h"
 #include "files/coi_cache.h"
+#include "base/processor_info.h"
+
+#if defined(__i386__) || defined(__x86_64__)
+#include <emmintrin.h>
+#endif
 
 int32_t detectionReadSize = 4096;
 
@@ -136,9 +141,78 @@ int64_t Coi::read(char *buffer, int64_t length) {
   return kept;
 }
 
+namespace {
+
+// The bytes that end a run the line reader copies as they are: LF, CR (dropped), and NUL and
+// 0x1A (shown as '.').
+struct LineStopBytes {
+  uint8_t stop[256] = {0};
+  LineStopBytes() { stop['\n'] = stop['\r'] = stop[0] = stop[0x1A] = 1; }
+};
+const LineStopBytes lineStops;
+
+int32_t plainRun(const unsigned char *s, int32_t n) {
+  int32_t i = 0;
+  while (i < n && !lineStops.stop[s[i]]) i++;
+  return i;
+}
+
+#if defined(__i386__) || defined(__x86_64__)
+// Sixteen bytes a step; every byte loaded lies before s + n.
+__attribute__((target("sse2"))) int32_t vectorRun(const unsigned char *s, int32_t n) {
+  const __m128i lf = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r'), eof = _mm_set1_epi8(0x1A);
+  const __m128i zero = _mm_setzero_si128();
+  int32_t i = 0;
+  for (; n - i >= 16; i += 16) {
+    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + i));
+    __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, lf), _mm_cmpeq_epi8(v, cr)),
+                               _mm_or_si128(_mm_cmpeq_epi8(v, eof), _mm_cmpeq_epi8(v, zero)));
+    unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(hit));
+    if (mask) return i + __builtin_ctz(mask);
+  }
+  return i + plainRun(s + i, n - i);
+}
+const bool lineRunVector = processorHasSse2();
+int32_t ordinaryRun(const unsigned char *s, int32_t n) {
+  return lineRunVector ? vectorRun(s, n) : plainRun(s, n);
+}
+#else
+int32_t ordinaryRun(const unsigned char *s, int32_t n) { return plainRun(s, n); }
+#endif
+
+// Moves the bytes of one line from the input (avail bytes) to the buffer at out, up to limit:
+// CRs are dropped, NUL and 0x1A become '.'. Gives the input bytes taken; ended is set when the
+// LF was taken.
+int32_t takeLineBytes(const unsigned char *in, int32_t avail, char *buffer, int &out, int limit,
+                      bool &ended) {
+  int32_t used = 0;
+  while (used < avail && out < limit) {
+    int32_t span = std::min<int32_t>(avail - used, limit - out);
+    int32_t run = ordinaryRun(in + used, span);
+    memcpy(buffer + out, in + used, (size_t)run);
+    out += run;
+    used += run;
+    if (run == span) break;
+    unsigned char c = in[used++];
+    if (c == '\r') continue;
+    if (c == '\n') {
+      buffer[out++] = '\n';
+      ended = true;
+      break;
+    }
+    // A NUL is shown like other binary bytes; the line goes on, so nothing behind it is lost.
+    buffer[out++] = '.';
+  }
+  return used;
+}
+
+}  // namespace
+
 int Coi::readLine(char *buffer, int size) {
   CoiOpenState *os = openState();
-  if (!os->lineWindow) {
+  // Content in memory is read in place, without the window (a text of one-byte units only).
+  bool inPlace = os->content && !utf16Kind_ && os->lineAvail == 0;
+  if (!inPlace && !os->lineWindow) {
     os->lineWindow.reset((char *)malloc(LINE_WINDOW_BUFFER));
     if (!os->lineWindow) return 0;
     os->lineAvail = 0;
@@ -157,9 +231,26 @@ int Coi::readLine(char *buffer, int size) {
     printError("int. #65\n");
     return 0;
   }
-  char *window = os->lineWindow.get();
   int limit = size - LINE_OUTPUT_MARGIN;
   int out = 0;
+  if (inPlace) {
+    uint64_t left = os->contentSize - os->contentPos;
+    if (left == 0) {
+      os->lineEofState = 2;
+      if (size > 0) buffer[0] = 0;
+      return 0;
+    }
+    bool ended = false;
+    int32_t avail = (int32_t)std::min<uint64_t>(left, INT32_MAX);
+    int32_t used = takeLineBytes((const unsigned char *)os->content.get() + os->contentPos, avail,
+                                 buffer, out, limit, ended);
+    os->contentPos += (uint64_t)used;
+    os->bytesRead += (uint64_t)used;
+    os->lineBytes += (uint64_t)used;
+    if (size > 0) buffer[out < size ? out : size - 1] = 0;
+    return out;
+  }
+  char *window = os->lineWindow.get();
   // A line ends at its LF, at the caller's limit or at the end of the input, never only because
   // the window ran dry: CRs, which are not stored, may fill a whole window.
   for (;;) {
@@ -192,20 +283,9 @@ int Coi::readLine(char *buffer, int size) {
       printError("int. #63");
       return 0;
     }
-    int32_t used = 0;
     bool ended = false;
-    const unsigned char *p = (const unsigned char *)window + os->linePos;
-    while (used < os->lineAvail && out < limit) {
-      unsigned char c = p[used++];
-      if (c == '\r') continue;
-      // A NUL is shown like other binary bytes; the line goes on, so nothing behind it is lost.
-      if (c == 0 || c == 0x1A) c = '.';
-      buffer[out++] = (char)c;
-      if (c == '\n') {
-        ended = true;
-        break;
-      }
-    }
+    int32_t used = takeLineBytes((const unsigned char *)window + os->linePos, os->lineAvail,
+                                 buffer, out, limit, ended);
     os->linePos += used;
     os->lineAvail -= used;
     os->lineBytes += (uint64_t)used;

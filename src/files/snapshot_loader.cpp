@@ -71,6 +71,8 @@ int readSnapPiece(Coi *coi, char *piece, bool &cut) {
 bool endsWithLf(const char *text, int length) { return length > 0 && text[length - 1] == '\n'; }
 
 bool needsQuote(const char *text, const char *prefix) {
+  // Every header begins with ':' or with the prefix: most lines are out at their first byte.
+  if (text[0] != ':' && text[0] != prefix[0]) return false;
   return isSnapfileHeader(text) || (prefix[0] && beginsWith(text, prefix));
 }
 
@@ -226,7 +228,7 @@ int snapText(Coi *coi, const char *header, const char *prefix, bool *empty) {
     if (wrap > 0 && (endsWithLf(text, length) ? length - 1 : length) > wrap)
       rc |= snapWrapped(text, length, wrap);
     else
-      rc |= snapOut(text, 0, endsWithLf(text, length) ? 0 : 1);
+      rc |= snapOut(text, length, endsWithLf(text, length) ? 0 : 1);
     loadedBytes += n;
     if (scanCounter.redrawDue()) rc |= showProgress(coi, "snap", name);
     if (rc) break;
