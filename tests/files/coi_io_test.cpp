@@ -257,6 +257,8 @@ TEST(CoiPreload, TakesTheFileAsItIsAtTheRead) {
       {"shrank", "short\n", 500000},
       {"empty", "", -1},
       {"NUL past the detection", std::string(5000, 'x') + std::string(1, '\0') + lines, -1},
+      {"long lines, CR runs, 0x1A", std::string(9000, 'z') + "\r\r\r\n" + std::string(5000, '\r') +
+                                       "a\x1a" "b\n" + std::string(4086, 'q') + "\nend", -1},
   };
   int n = 0;
   for (const Case &c : cases) {
