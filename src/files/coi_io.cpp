@@ -11,11 +11,7 @@
 #include "base/user_break.h"
 #include "files/coi.h"
 #include "files/coi_cache.h"
-#include "base/processor_info.h"
-
-#if defined(__i386__) || defined(__x86_64__)
-#include <emmintrin.h>
-#endif
+#include "base/byte_scan.h"
 
 int32_t detectionReadSize = 4096;
 
@@ -145,40 +141,11 @@ namespace {
 
 // The bytes that end a run the line reader copies as they are: LF, CR (dropped), and NUL and
 // 0x1A (shown as '.').
-struct LineStopBytes {
-  uint8_t stop[256] = {0};
-  LineStopBytes() { stop['\n'] = stop['\r'] = stop[0] = stop[0x1A] = 1; }
-};
-const LineStopBytes lineStops;
+const uint8_t kLineStops[4] = {'\n', '\r', 0, 0x1A};
 
-int32_t plainRun(const unsigned char *s, int32_t n) {
-  int32_t i = 0;
-  while (i < n && !lineStops.stop[s[i]]) i++;
-  return i;
-}
-
-#if defined(__i386__) || defined(__x86_64__)
-// Sixteen bytes a step; every byte loaded lies before s + n.
-__attribute__((target("sse2"))) int32_t vectorRun(const unsigned char *s, int32_t n) {
-  const __m128i lf = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r'), eof = _mm_set1_epi8(0x1A);
-  const __m128i zero = _mm_setzero_si128();
-  int32_t i = 0;
-  for (; n - i >= 16; i += 16) {
-    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + i));
-    __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, lf), _mm_cmpeq_epi8(v, cr)),
-                               _mm_or_si128(_mm_cmpeq_epi8(v, eof), _mm_cmpeq_epi8(v, zero)));
-    unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(hit));
-    if (mask) return i + __builtin_ctz(mask);
-  }
-  return i + plainRun(s + i, n - i);
-}
-const bool lineRunVector = processorHasSse2();
 int32_t ordinaryRun(const unsigned char *s, int32_t n) {
-  return lineRunVector ? vectorRun(s, n) : plainRun(s, n);
+  return static_cast<int32_t>(firstOfFour(reinterpret_cast<const char *>(s), n, kLineStops));
 }
-#else
-int32_t ordinaryRun(const unsigned char *s, int32_t n) { return plainRun(s, n); }
-#endif
 
 // Moves the bytes of one line from the input (avail bytes) to the buffer at out, up to limit:
 // CRs are dropped, NUL and 0x1A become '.'. Gives the input bytes taken; ended is set when the

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/byte_scan.h"
 #include "base/clock.h"
 #include "base/message_box.h"
 #include "base/progress.h"
@@ -113,7 +114,8 @@ int onSnapLine(const char *text, int length, int addLineEnd) {
 
   int n = length > 4096 ? 4096 : length;
   int rc;
-  if (loadTarget.store && !memchr(text, 0, static_cast<size_t>(n))) {
+  static const uint8_t kNul[4] = {0, 0, 0, 0};
+  if (loadTarget.store && firstOfFour(text, n, kNul) == n) {
     // The store takes the line and its new end without a copy in between: a CR or LF at the
     // end becomes a blank (an LF stays behind it), a line without either gets a blank.
     char tail[4];

@@ -8,7 +8,7 @@
 #include <new>
 
 #include "base/number_text.h"
-#include "base/processor_info.h"
+#include "base/byte_scan.h"
 #include "base/text_match.h"
 #include "files/file_status.h"
 #include "render/file_type.h"
@@ -17,9 +17,6 @@
 #include "text/neighbours.h"
 #include "text/text_store.h"
 
-#if defined(__i386__) || defined(__x86_64__)
-#include <emmintrin.h>
-#endif
 
 int32_t EditorBuffer::liveBuffers = 0;
 
@@ -57,36 +54,19 @@ bool isBlankText(const char *text, int64_t length) {
 
 bool addressBelow(const char *a, const char *b) { return std::less<const char *>()(a, b); }
 
-int64_t countPlain(const char *text, int64_t length) {
-  int64_t n = 0;
-  for (int64_t i = 0; i < length; i++)
-    if (text[i] == '\n') n++;
-  return n;
-}
-
-#if defined(__i386__) || defined(__x86_64__)
-// Sixteen bytes a step, the counts gathered per byte lane for up to 255 steps.
-__attribute__((target("sse2"))) int64_t countVector(const char *text, int64_t length) {
-  const __m128i lf = _mm_set1_epi8('\n');
-  int64_t n = 0, i = 0;
-  while (length - i >= 16) {
-    __m128i lanes = _mm_setzero_si128();
-    for (int step = 0; step < 255 && length - i >= 16; step++, i += 16) {
-      __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(text + i));
-      lanes = _mm_sub_epi8(lanes, _mm_cmpeq_epi8(v, lf));
-    }
-    __m128i sums = _mm_sad_epu8(lanes, _mm_setzero_si128());
-    n += _mm_cvtsi128_si32(sums) + _mm_cvtsi128_si32(_mm_srli_si128(sums, 8));
+// The OR of the class bits of the bytes, four at a time.
+uint32_t classesOf(const unsigned char *p, int64_t n, const uint32_t *bits) {
+  uint32_t a = 0, b = 0, c = 0, d = 0;
+  int64_t i = 0;
+  for (; n - i >= 4; i += 4) {
+    a |= bits[p[i]];
+    b |= bits[p[i + 1]];
+    c |= bits[p[i + 2]];
+    d |= bits[p[i + 3]];
   }
-  return n + countPlain(text + i, length - i);
+  for (; i < n; i++) a |= bits[p[i]];
+  return a | b | c | d;
 }
-const bool countWithVector = processorHasSse2();
-int64_t countLineFeeds(const char *text, int64_t length) {
-  return countWithVector ? countVector(text, length) : countPlain(text, length);
-}
-#else
-int64_t countLineFeeds(const char *text, int64_t length) { return countPlain(text, length); }
-#endif
 
 // Reads the number behind the key and, when asked, blanks the key and its value; false when the
 // line has no such key.
@@ -288,7 +268,7 @@ int TextBlock::close() {
 
 int TextBlock::buildLineIndex(uint8_t *stamped) {
   if (stamped) *stamped = 0;
-  int64_t lfCount = countLineFeeds(text, length);
+  int64_t lfCount = countByte(text, length, '\n');
   lines.reset();
   lineFlags.reset();
   lineCount = 0;
@@ -331,10 +311,10 @@ int TextBlock::buildLineIndex(uint8_t *stamped) {
   const uint32_t *classBits = prefixLength > 0 && !colourText ? codePageClasses.classBits : nullptr;
   if (classBits) {
     const unsigned char *p = reinterpret_cast<unsigned char *>(text);
+    static const uint8_t kEnds[4] = {'\n', 0, '\n', 0};
     for (int64_t i = 0; i < length;) {
-      uint32_t sig = 0;
-      int64_t j = i;
-      while (j < length && p[j] != '\n' && p[j]) sig |= classBits[p[j++]];
+      int64_t j = i + firstOfFour(text + i, length - i, kEnds);
+      uint32_t sig = classesOf(p + i, j - i, classBits);
       // The signature of a line ends at a NUL in it, as the line itself does for its readers.
       while (j < length && p[j] != '\n') j++;
       if (j == length) break;
