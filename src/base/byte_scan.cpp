@@ -55,7 +55,13 @@ __attribute__((target("sse2"))) int64_t firstVector(const char *text, int64_t le
     unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(hit));
     if (mask) return i + __builtin_ctz(mask);
   }
-  return i + firstPlain(text + i, length - i, values);
+  if (i == length || length < 16) return i + firstPlain(text + i, length - i, values);
+  // The rest as the last sixteen bytes of the text, the ones looked at already shifted out.
+  __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(text + length - 16));
+  __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, a), _mm_cmpeq_epi8(v, b)),
+                             _mm_or_si128(_mm_cmpeq_epi8(v, c), _mm_cmpeq_epi8(v, d)));
+  unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(hit)) >> (i - (length - 16));
+  return mask ? i + __builtin_ctz(mask) : length;
 }
 
 const bool withVector = processorHasSse2();
