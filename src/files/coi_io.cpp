@@ -536,10 +536,13 @@ int Coi::preloadContent(int64_t limit) {
   if (expected < 0 || expected > limit) return 1;
   intptr_t handle = fsOpenRead(name());
   if (handle == -1) return 1;
-  // One byte beyond the listed size shows a file that grew since it was listed.
-  int64_t capacity = expected + 1;
-  int64_t head = std::min<int64_t>(capacity, PRELOAD_HEAD);
+  // Room beyond the listed size shows a file that grew since it was listed. The buffer sizes are
+  // powers of two, so that the heap can give one file's buffer to the next.
   constexpr size_t kPad = 100;
+  int64_t buffer = PRELOAD_HEAD;
+  while (buffer < expected + 1 + (int64_t)kPad) buffer *= 2;
+  int64_t capacity = buffer - (int64_t)kPad;
+  int64_t head = std::min<int64_t>(capacity, PRELOAD_HEAD);
   char *b = (char *)malloc((size_t)capacity + kPad);
   bool ok = b != nullptr;
   int64_t used = 0, want = head;
