@@ -3,7 +3,6 @@
 #include "base/processor_info.h"
 
 #if defined(__i386__) || defined(__x86_64__)
-#include <emmintrin.h>
 #define BVIEW_BYTE_SCAN_SSE2 1
 #endif
 
@@ -14,13 +13,6 @@ int64_t countPlain(const char *text, int64_t length, char c) {
   for (int64_t i = 0; i < length; i++)
     if (text[i] == c) n++;
   return n;
-}
-
-int64_t firstPlain(const char *text, int64_t length, const uint8_t values[4]) {
-  const unsigned char *p = reinterpret_cast<const unsigned char *>(text);
-  for (int64_t i = 0; i < length; i++)
-    if (p[i] == values[0] || p[i] == values[1] || p[i] == values[2] || p[i] == values[3]) return i;
-  return length;
 }
 
 #ifdef BVIEW_BYTE_SCAN_SSE2
@@ -40,30 +32,6 @@ __attribute__((target("sse2"))) int64_t countVector(const char *text, int64_t le
   return n + countPlain(text + i, length - i, c);
 }
 
-// Every byte loaded lies inside the text.
-__attribute__((target("sse2"))) int64_t firstVector(const char *text, int64_t length,
-                                                    const uint8_t values[4]) {
-  const __m128i a = _mm_set1_epi8(static_cast<char>(values[0]));
-  const __m128i b = _mm_set1_epi8(static_cast<char>(values[1]));
-  const __m128i c = _mm_set1_epi8(static_cast<char>(values[2]));
-  const __m128i d = _mm_set1_epi8(static_cast<char>(values[3]));
-  int64_t i = 0;
-  for (; length - i >= 16; i += 16) {
-    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(text + i));
-    __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, a), _mm_cmpeq_epi8(v, b)),
-                               _mm_or_si128(_mm_cmpeq_epi8(v, c), _mm_cmpeq_epi8(v, d)));
-    unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(hit));
-    if (mask) return i + __builtin_ctz(mask);
-  }
-  if (i == length || length < 16) return i + firstPlain(text + i, length - i, values);
-  // The rest as the last sixteen bytes of the text, the ones looked at already shifted out.
-  __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(text + length - 16));
-  __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, a), _mm_cmpeq_epi8(v, b)),
-                             _mm_or_si128(_mm_cmpeq_epi8(v, c), _mm_cmpeq_epi8(v, d)));
-  unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(hit)) >> (i - (length - 16));
-  return mask ? i + __builtin_ctz(mask) : length;
-}
-
 const bool withVector = processorHasSse2();
 #endif
 
@@ -76,9 +44,11 @@ int64_t countByte(const char *text, int64_t length, char c) {
   return countPlain(text, length, c);
 }
 
-int64_t firstOfFour(const char *text, int64_t length, const uint8_t values[4]) {
+#if !defined(__x86_64__)
+int64_t bytescan::firstChosen(const char *text, int64_t length, const uint8_t values[4]) {
 #ifdef BVIEW_BYTE_SCAN_SSE2
   if (withVector) return firstVector(text, length, values);
 #endif
   return firstPlain(text, length, values);
 }
+#endif
