@@ -16,7 +16,6 @@ ViewPosition *bookmarkSlot(int32_t index) {
 void resetBookmarks() {}
 bool hasBookmarksToSave(TextView *, int) { return false; }
 
-void TextView::clearSelection(int) {}
 void TextView::prepareStartBookmarks() {}
 void TextView::openBookmarkSet(int32_t) {}
 int TextView::saveBookmarkSet(int32_t, int) { return 0; }
@@ -44,3 +43,5 @@ void TextView::shiftBookmark(char, int) {}
 int TextView::stepBack(int) { return 1; }
 int TextView::stepForward(int) { return 1; }
 void TextView::clearHistory() {}
+// Importing a bookmark list is not built yet: every line counts as lost (internal error).
+int TextView::importBookmarkList(const char *) { return 2048; }

@@ -89,6 +89,9 @@ struct ViewPosition {
   SearchExpression pathExpr;
   // The start of the last text copied with a line flash.
   char clipText[500] = {};
+  // The text of the last mouse selection (a bookmark's label) and the word a click picked.
+  char selectionText[500] = {};
+  char pickedWord[500] = {};
 
   // The block of the spot line, looked up again unless one is cached and the cache may be used.
   const TextBlock *spotBlock(TextStore &store, bool useCache);
@@ -437,14 +440,47 @@ class TextView {
   void onControlReleased();
   void onAltReleased();
   int pasteClipboard(int importOnly);
-  // Jumps and user commands.
-  int jumpToReference(int flag);
+  int importBookmarkList(const char *text);
+  // Jumps, selections and user commands.
+  // Jumps: the word, line or reference under the mouse, and hand-overs to other views. Flags of
+  // the hand-over: 1 horizontal shift 0, 2 no activation, 8 always a new view, 16 keep the
+  // receiver's own state.
+  int markRange(int wholeLine, int raw);
+  int checkWordAt(int32_t row, int32_t column);
+  int jumpToReference(int pathOnly);
+  int gotoLineInBlock(TextBlock *block, int32_t offset);
+  int64_t mainLineOf(int64_t line);
+  int followLink(int64_t line, int32_t column, int newView, int *outFound, int probe);
   TextView *handToView(const char *text, char target, int flags);
-  void gotoLineInBlock(TextBlock *block, int32_t offset);
-  void searchInNextView(const char *text, int32_t a, int32_t b, int32_t c, int32_t d,
-                        char direction, int flags, int tag);
-  int runUserCommand(const char *text, int action, int target = 0, char *out = nullptr,
-                     int flags = 0, int extra = 0);
+  TextView *searchInView(const char *text, int64_t topLine, int64_t selected, char target,
+                         int flags, int tag, TextView *targetView);
+  TextView *searchInNextView(const char *text, int64_t topLine, int64_t selected, char target,
+                             int flags, int tag);
+  TextView *nearbyEditorView();
+  // The text of screen row (line) as the mouse sees it: the title row's text where it is shown,
+  // else the line, TABs expanded unless raw; column moves by the horizontal shift.
+  int32_t mouseRowText(int32_t row, int64_t line, int raw, char *out, int32_t size,
+                       int32_t *column);
+  void armMarkedRangeTimer();
+  // Selections.
+  void trackSelection(int64_t line, int32_t column, int gesture, int flags);
+  int actOnSelection(int search, int bookmark, char mode, int flags);
+  int selectWordAt(int32_t row, int32_t column, int fromLineStart);
+  int pickWordAndCopy(int32_t row, int32_t column);
+  void flashSelection();
+  int selectMarkedRange();
+  void saveSelection();
+  void restoreSelection();
+  int insertIntoMask(const char *text);
+  void showLineAtFocus(int64_t line);
+  void mouseMoveHook();
+  void mouseDownHook();
+  // Word highlights that the gestures and mark commands toggle.
+  int toggleWordHighlight(const char *word, const char *colour, int remove, int report);
+  void quickHighlight(int32_t row, int32_t column, int allViews);
+  // User commands.
+  int runUserCommand(const char *text, int action, int target = 0, char *outMark = nullptr,
+                     int flags = 0, const char *rest = nullptr);
   int openInEditor();
   // Search steps, toggles and dialogs.
   bool ctrlDOverride();
@@ -759,6 +795,17 @@ class TextView {
   ViewSelection selection;
   uint8_t filterHits = 1;
   uint8_t userCommandRunning = 0;
+
+  // Jumps, selections and user commands.
+  char markedText[500] = {};
+  int32_t chapterFocusRows = 1, otherFocusRows = 3;
+  ViewSelection savedSelection;
+  uint8_t pasteIntoMask = 0;
+  // The double CONTROL tap: the press (0 when ALT was held) and the last short release.
+  int64_t controlDownTick = 0;
+  int32_t tapX = -1, tapY = -1;
+  int64_t tapTick = 0;
+  char commandBuffer[4096] = {};
 };
 
 // The view table, left to right (top to bottom when stacked).
