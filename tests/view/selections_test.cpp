@@ -61,6 +61,8 @@ TEST_F(SelectTest, AShiftDragOverWordsSearchesTheWholeWords) {
 TEST_F(SelectTest, AControlDragOverLinesCopiesThemTrimmed) {
   TextView *v = open(numberedFile(), 1);
   ASSERT_NE(v, nullptr);
+  const int32_t trim = settingsStore.getFlag(SET_TRIMONCOPY);
+  settingsStore.setFlag(SET_TRIMONCOPY, 1);
   const int32_t ten = lineOf("line 10");
   for (int32_t l : {ten, ten + 1, ten + 2}) v->trackSelection(l, 2, 0, 0);
   EXPECT_EQ(v->selection.firstLine, ten);
@@ -74,6 +76,12 @@ TEST_F(SelectTest, AControlDragOverLinesCopiesThemTrimmed) {
   EXPECT_EQ(v->selection.firstLine, ten - 1);
   v->onControlReleased();
   EXPECT_EQ(clipText(), "line 9\r\nline 10\r\n");
+  settingsStore.setFlag(SET_TRIMONCOPY, 0);
+  v->trackSelection(ten, 2, 0, 0);
+  v->trackSelection(ten + 1, 2, 0, 0);
+  v->onControlReleased();
+  EXPECT_EQ(clipText(), "line 10   \r\nline 11   \r\n") << "untrimmed: only the stored blank goes";
+  settingsStore.setFlag(SET_TRIMONCOPY, trim);
 
   // CONTROL still with SHIFT searches the words; the exact-phrase gesture toggles a highlight.
   const int32_t fox = lineOf("the quick brown fox jumps");
