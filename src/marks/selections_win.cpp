@@ -104,7 +104,7 @@ void TextView::clearSelection(int) {
   selectionAnchor = -1;
   clearMarkedRange();
   markedRangeLine = -1;
-  pos.selectionText[0] = 0;
+  pos.clipText[0] = 0;
 }
 
 void TextView::trackSelection(int64_t line, int32_t column, int gesture, int flags) {
@@ -160,7 +160,7 @@ void TextView::trackSelection(int64_t line, int32_t column, int gesture, int fla
 
 int TextView::actOnSelection(int search, int bookmark, char mode, int flags) {
   if (selection.firstLine == -1) return 1;
-  pos.selectionText[0] = 0;
+  pos.clipText[0] = 0;
   bool allViews = false;
   if (selection.lastLine == -1) {
     if (selection.firstLine >= lineCount()) {
@@ -170,7 +170,7 @@ int TextView::actOnSelection(int search, int bookmark, char mode, int flags) {
     static char line[kScratchCells];
     int32_t length = selectionLineText(this, selection.firstLine, nullptr, line, sizeof line);
     int32_t first = selection.firstColumn, last = selection.lastColumn;
-    char *text = pos.selectionText;
+    char *text = pos.clipText;
     if (first >= 0 && last >= first && first < length) {
       if (last >= length) last = length - 1;
       int32_t n = last - first + 1;
@@ -209,10 +209,8 @@ int TextView::actOnSelection(int search, int bookmark, char mode, int flags) {
       showCopyStatus();
     } else {
       // The bookmark keeps the view's position, labelled with the selected words.
-      int32_t spot = pos.spotLine;
-      pos.spotLine = static_cast<int32_t>(selection.firstLine);
-      if (addBookmark(this, -1, 0) == 0) showStatus("bookmark created.", 1, 0);
-      else pos.spotLine = spot;
+      if (addBookmark(this, static_cast<int32_t>(selection.firstLine), 0) == 0)
+        showStatus("bookmark created.", 1, 0);
       redrawOthers();
     }
   } else {

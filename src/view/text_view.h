@@ -88,9 +88,10 @@ struct ViewPosition {
   SearchExpression findExpr;
   SearchExpression pathExpr;
   // The start of the last text copied with a line flash.
+  // The start of the last text copied with a line flash; the text of the last mouse selection,
+  // a bookmark's label.
   char clipText[500] = {};
-  // The text of the last mouse selection (a bookmark's label) and the word a click picked.
-  char selectionText[500] = {};
+  // The word a click picked.
   char pickedWord[500] = {};
 
   // The block of the spot line, looked up again unless one is cached and the cache may be used.

@@ -48,7 +48,7 @@ TEST_F(SelectTest, AShiftDragOverWordsSearchesTheWholeWords) {
   EXPECT_EQ(v->selection.firstColumn, 4);
   EXPECT_EQ(v->selection.lastColumn, 11);
   EXPECT_EQ(v->actOnSelection(0, 0, 'x', 0), 3);
-  EXPECT_STREQ(v->pos.selectionText, "indented");
+  EXPECT_STREQ(v->pos.clipText, "indented");
   v->clearSelection(0);
   // Blanks only are no selection, unless SHIFT is held.
   v->trackSelection(lineOf("    "), 1, 0, 0);
@@ -259,7 +259,7 @@ TEST_F(SelectTest, WordsUnderTheMouseAndAtScreenPositions) {
   v->markedLastColumn = 8;
   EXPECT_EQ(v->selectMarkedRange(), 0);
   EXPECT_EQ(v->actOnSelection(0, 0, 'x', 0), 3);
-  EXPECT_STREQ(v->pos.selectionText, "quick");
+  EXPECT_STREQ(v->pos.clipText, "quick");
   v->saveSelection();
   v->clearSelection(0);
   v->restoreSelection();
