@@ -323,6 +323,14 @@ void TextView::restoreSelection() {
   selectionAnchor = static_cast<int32_t>(selection.firstLine);
 }
 
+// After a release acted on the selection: it and the held buttons are forgotten.
+static void endSelectionGesture(TextView *v) {
+  v->clearSelection(8104);
+  v->clearButtonState();
+  v->fillScreen();
+  v->redraw();
+}
+
 void TextView::onShiftReleased() {
   if (wheelHitMode) {
     setWheelHitMode(0, 8104);
@@ -330,19 +338,13 @@ void TextView::onShiftReleased() {
   }
   if (!hasSelection()) return;
   actOnSelection(1, 0, 's', 0);
-  clearSelection(8104);
-  clearButtonState();
-  fillScreen();
-  redraw();
+  endSelectionGesture(this);
 }
 
 void TextView::onAltReleased() {
   if (!hasSelection()) return;
   actOnSelection(0, 1, 'a', 0);
-  clearSelection(8104);
-  clearButtonState();
-  fillScreen();
-  redraw();
+  endSelectionGesture(this);
 }
 
 void TextView::onControlReleased() {

@@ -7,6 +7,7 @@
 #include "base/message_box.h"
 #include "base/user_break.h"
 #include "clip_test_support.h"
+#include "keys_test_support.h"
 #include "config/config_file.h"
 #include "config/settings_store.h"
 #include "marks/user_commands.h"
@@ -17,18 +18,12 @@
 
 namespace selecttest {
 
-enum Mods : int { NONE = 0, SHIFT = 1, CTRL = 2, ALT = 4 };
-
-inline int &heldMods() {
-  static int mods = 0;
-  return mods;
-}
-inline SHORT modifierState(int key) {
-  int m = heldMods();
-  bool down = (key == VK_SHIFT && (m & SHIFT)) || (key == VK_CONTROL && (m & CTRL)) ||
-              (key == VK_MENU && (m & ALT));
-  return down ? static_cast<SHORT>(0x8000) : 0;
-}
+using keystest::ALT;
+using keystest::CTRL;
+using keystest::heldMods;
+using keystest::modifierState;
+using keystest::NONE;
+using keystest::SHIFT;
 
 struct Start {
   std::string verb, line;
