@@ -19,7 +19,7 @@
 #include "marks/jumps.h"
 #include "marks/user_command_text.h"
 #include "marks/user_commands.h"
-#include "search/replace_request.h"
+#include "search/find_replace.h"
 #include "text/app_log.h"
 #include "text/message_pump.h"
 #include "text/text_store.h"

@@ -1,14 +1,17 @@
 #pragma once
 #include <cstdint>
 
-// The replace source and target that the find dialog keeps for user commands ($repsrc,
-// $repdst).
+// The replace source and target texts that user commands expand as $repsrc and $repdst.
 class FindReplaceRequest {
  public:
-  FindReplaceRequest() : number(-1) {}
-  // 9 when the text is longer than 490 characters (length -1: the whole text), else 0.
+  static constexpr int32_t kTextMax = 490;
+  static constexpr int32_t kLongMax = 4186;
+
+  FindReplaceRequest();
+  // A length of -1 takes the whole text: 9 above 490 characters (nothing changes), else 0.
   int setSource(const char *text, int32_t length);
   int setTarget(const char *text, int32_t length);
+  // 9 above 4186 characters.
   int setText1(const char *text);
   int setText2(const char *text);
   bool hasSource() const { return sourceSet != 0; }
@@ -18,9 +21,9 @@ class FindReplaceRequest {
   uint8_t sourceSet = 0;
   char target[500] = {};
   uint8_t targetSet = 0;
-  int32_t number;
-  char text1[4187] = {};
-  char text2[4187] = {};
+  int32_t number = 0;
+  char text1[kLongMax + 1] = {};
+  char text2[kLongMax + 1] = {};
   uint8_t backwards = 0;
 };
 extern FindReplaceRequest findReplaceRequest;
