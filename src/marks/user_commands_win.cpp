@@ -148,6 +148,7 @@ bool runCommand(TextView *view, const char *commandLine, int32_t *outExitCode, i
   if (!process) return true;
   if (wait) {
     userCommandWaiting = 1;
+    if (view) view->userCommandRunning = 1;
     int64_t start = currentTick();
     bool told = false;
     DWORD state = WAIT_TIMEOUT;
@@ -167,6 +168,7 @@ bool runCommand(TextView *view, const char *commandLine, int32_t *outExitCode, i
       logMessage("[error] wait for user command stopped");
     }
     userCommandWaiting = 0;
+    if (view) view->userCommandRunning = 0;
   }
   CloseHandle(process);
   return true;

@@ -164,10 +164,11 @@ TEST_F(SelectTest, ProgramCommandLinesReachTheProgramStart) {
 // The stand-in for a started program: an event that nobody sets, so the wait goes on until
 // the user breaks it.
 HANDLE standInEvent() { return CreateEventA(nullptr, TRUE, FALSE, nullptr); }
-uint8_t waitingSeen = 0;
+uint8_t waitingSeen = 0, runningSeen = 0;
 void CALLBACK breakTheWait(HWND, UINT, UINT_PTR id, DWORD) {
   KillTimer(nullptr, id);
   waitingSeen = userCommandWaiting;
+  runningSeen = viewTable[0]->userCommandRunning;
   userBreak = 1;
 }
 
@@ -175,7 +176,7 @@ TEST_F(SelectTest, AWaitedCommandStartsMinimisedAndTheUserCanStopTheWait) {
   TextView *v = open(kFiles, 1);
   ASSERT_NE(v, nullptr);
   processStandIn = standInEvent;
-  waitingSeen = 0;
+  waitingSeen = runningSeen = 0;
   SetTimer(nullptr, 0, 30, breakTheWait);
   clearMessageRing();
   EXPECT_EQ(v->runUserCommand("-min cmd /C x.bat", 3, 0), 0);
@@ -183,7 +184,9 @@ TEST_F(SelectTest, AWaitedCommandStartsMinimisedAndTheUserCanStopTheWait) {
   EXPECT_EQ(starts()[0].line, "cmd /C x.bat");
   EXPECT_EQ(starts()[0].show, SW_SHOWMINNOACTIVE);
   EXPECT_EQ(waitingSeen, 1) << "the messages flow while it waits";
+  EXPECT_EQ(runningSeen, 1);
   EXPECT_EQ(userCommandWaiting, 0);
+  EXPECT_EQ(v->userCommandRunning, 0);
   EXPECT_TRUE(logHas("[error] wait for user command stopped"));
   EXPECT_TRUE(logHas("[blue] -min cmd /C x.bat [-1] "));
 }
