@@ -416,20 +416,7 @@ int TextView::pasteClipboard(int importOnly) {
   char *text = clipRecord.lastText(&none, &length, 0);
   if (!text) return 0;
   if (strncmp(text, kBookmarkListHeader, strlen(kBookmarkListHeader)) == 0) {
-    int result = importBookmarkList(text);
-    if (activeBookmarkSet < 0) activeBookmarkSet = 1;
-    if (result != 0) {
-      const char *why = (result & 2048) ? "internal error"
-                        : (result & 128) ? "content mismatch"
-                        : (result & 32)  ? "wrong line format"
-                        : (result & 64)  ? "filename(s) mismatch"
-                        : (result & 16)  ? "line(s) too short"
-                                         : "";
-      showStatusf("%s during import, some bookmarks lost. setup for details.", why);
-    } else {
-      showStatus("bookmarks imported.", 1, 0);
-    }
-    holdStatus(3000);
+    showBookmarkImportSummary(importBookmarkList(text));
   } else if (importOnly) {
     showMessageBox("no suitable text found in clipboard:\n- text must be ASCII (no rich text "
                    "format)\n- it must start with \":brelvin-view-bookmarks\"\n",

@@ -1,5 +1,6 @@
 // Mouse selections and what the releases of SHIFT, CONTROL and ALT do with them; pasting into
 // the masks.
+#include "marks/bookmarks.h"
 #include "select_test_support.h"
 
 using selecttest::SelectTest;
@@ -265,6 +266,36 @@ TEST_F(SelectTest, WordsUnderTheMouseAndAtScreenPositions) {
   v->restoreSelection();
   EXPECT_EQ(v->selection.firstColumn, 4);
   EXPECT_TRUE(v->hasSelection());
+}
+
+TEST_F(SelectTest, AnAltDragMakesABookmarkLabelledWithTheWords) {
+  TextView *v = open(numberedFile(), 1);
+  ASSERT_NE(v, nullptr);
+  clearBookmarkSlots();
+  currentBookmark = -1;
+  activeBookmarkSet = 1;
+  bookmarksHidden = 0;
+  const int32_t fox = lineOf("the quick brown fox jumps");
+  v->trackSelection(fox, 11, 1, 0);
+  v->trackSelection(fox, 17, 1, 0);
+  hold(selecttest::NONE);
+  v->onAltReleased();
+  ViewPosition *b = bookmarkSlot(0);
+  ASSERT_NE(b, nullptr);
+  EXPECT_TRUE(b->inUse);
+  EXPECT_STREQ(b->clipText, "brown fox");
+  EXPECT_EQ(b->spotLine, fox);
+  EXPECT_STREQ(v->statusText, "bookmark created.");
+  EXPECT_FALSE(v->hasSelection());
+  EXPECT_FALSE(bookmarkSlot(1)->inUse);
+
+  // Without an open set nothing is made.
+  activeBookmarkSet = -1;
+  v->trackSelection(fox, 4, 1, 0);
+  v->onAltReleased();
+  EXPECT_FALSE(bookmarkSlot(1)->inUse);
+  clearBookmarkSlots();
+  currentBookmark = -1;
 }
 
 }  // namespace
