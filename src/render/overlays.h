@@ -1,7 +1,22 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 // Widths of the bookmark bar: in views at least two thirds of the frame wide, and in others.
 // Resizing the bar changes them.
 extern int32_t bookBarWidthWide;
 extern int32_t bookBarWidthNarrow;
+
+// The text of the loading box for the loader's file counter (it turns the spinner), the
+// activity, the milliseconds it runs (they blink the dot), the bytes done and the expected
+// total (0: unknown). At most 90 characters.
+void loadingBoxText(char *out, size_t size, int32_t fileCounter, const char *activity,
+                    int64_t elapsedMs, int64_t done, int64_t total);
+
+// The text of the line-and-column box beside the mouse.
+void positionBoxText(char *out, size_t size, bool longForm, int64_t line, int32_t column,
+                     int32_t value);
+
+// Strength of the load show after that many milliseconds: the share of the row colour that
+// fades toward the edges (s) and the base (b).
+void loadShowStrength(int64_t elapsedMs, bool full, double *s, double *b);

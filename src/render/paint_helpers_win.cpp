@@ -120,6 +120,8 @@ void TextView::resetHitRects() {
   for (HitRect &r : buttonRects) r.left = -1;
   for (HitRect &r : hitRects2) r.left = -1;
   infoBoxRect.left = -1;
+  infoBoxClose.left = -1;
+  stopArea.left = -1;
 }
 
 void placeRectLike(RECT *out, int32_t x, int32_t y, const RECT &model, int32_t *width,

@@ -162,6 +162,8 @@ const char *recentMessagesText() {
   return joinedLogText.get();
 }
 
+bool hasJoinedLogText() { return joinedLogText != nullptr; }
+
 void clearMessageRing() {
   memset(messageRing, 0, sizeof messageRing);
   memset(messageDeadlines, 0, sizeof messageDeadlines);

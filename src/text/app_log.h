@@ -41,6 +41,8 @@ int reportOutOfMemory(int32_t place, int64_t size);
 // Every non-empty ring entry from the oldest to the newest, each followed by CR LF. The text
 // stays valid until the next call.
 const char *recentMessagesText();
+// Whether that text was made and is still kept.
+bool hasJoinedLogText();
 
 // Empties the ring, its deadlines and the transient marker.
 void clearMessageRing();

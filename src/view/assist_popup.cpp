@@ -7,3 +7,5 @@ void AssistPopup::close() {
   variant = 0;
 }
 void AssistPopup::onMouseMove(int32_t, int32_t) {}
+// Nothing to paint while it never opens.
+void AssistPopup::paint(HDC) {}

@@ -1,5 +1,10 @@
 // The least of the on-screen buttons, until they are built: no tooltips.
+#include "view/buttons.h"
 #include "view/text_view.h"
+
+int32_t eventLogMode = 0;
+uint8_t eventLogVisible = 0;
+uint8_t eventLogFullWidth = 0;
 
 void TextView::hoverTooltips(int32_t, int32_t) {}
 

@@ -12,6 +12,7 @@
 #include "search/path_selection.h"
 #include "search/search_context.h"
 #include "search/search_scan.h"
+#include "view/toggle_panel.h"
 
 class TextStore;
 class TextBlock;
@@ -145,6 +146,7 @@ class AssistPopup {
   void onMouseMove(int32_t x, int32_t y);
   int32_t kindCode() const { return mode * 100 + variant; }
   bool isOpen() const { return mode != 0; }
+  void paint(HDC dc);
   int32_t mode = 0;
   int32_t variant = 0;
 };
@@ -630,6 +632,8 @@ class TextView {
   void drawInfoBox(HDC dc, int32_t y0);
   void drawPopups(HDC dc, int32_t x0);
   void drawOverlayBoxes(HDC dc, int32_t x0, int32_t y0);
+  bool hasResultsToFocus();
+  bool isBookmarkDropTarget();
 
   // Word dictionary, find dialog, word highlights, hit clicks and the bookmark bar gestures.
   void resumeStalledDictionary();
@@ -789,6 +793,20 @@ class TextView {
   // The view's own menus, drawn over the text.
   OpenMenu openMenu;
   ClipUrlMenu clipUrlMenu;
+  // The chrome and the overlays: the last known answer whether there are results to focus;
+  // the tooltip (a leading "!" centres it on its anchor) until its expiry; the line-and-column
+  // box beside the mouse; the icon that ends a horizontal shift; the option toggle panel.
+  uint8_t resultsToFocus = 0;
+  char tooltipText[500] = {};
+  int64_t tooltipExpiry = 0;
+  int32_t tooltipX = 0, tooltipY = 0;
+  uint8_t posBoxOn = 0, posBoxLong = 0, posBoxShown = 0;
+  int64_t posBoxLine = 0;
+  int32_t posBoxColumn = 0, posBoxValue = -1;
+  uint8_t shiftIconOn = 0;
+  TogglePanel togglePanel;
+  // Where the last paint put the tooltip's and the loading box's text; empty when none.
+  RECT tooltipRect = {}, loadingRect = {};
 
   // Status line.
   char statusText[kStatusMax + 1] = {};

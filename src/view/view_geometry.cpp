@@ -161,6 +161,7 @@ int TextView::scrollBarZone(int32_t x, int32_t y) {
 
 extern int32_t activeBookmarkSet;
 extern uint8_t bookmarksHidden;
+extern int32_t bookmarkDropView;
 
 bool TextView::bookmarksShown() { return activeBookmarkSet != -1 && !bookmarksHidden; }
 
@@ -170,6 +171,9 @@ int TextView::bookmarkBarMode() {
   if (index == viewCount - 1) return isTwoThirdsWide() ? 2 : 1;
   return 0;
 }
+
+// The view a dragged bookmark would drop into shows its frame highlighted.
+bool TextView::isBookmarkDropTarget() { return bookmarkDropView >= 0 && bookmarkDropView == index; }
 
 bool TextView::showsBookmarkBar() {
   return bookmarksShown() && (masterFrame.stacked || bookmarkBarMode() != 0);

@@ -6,7 +6,7 @@ id=$(e2e_wait_window "Brelvin View" 60) || { cat "$e2e_tmp/out.log"; e2e_fail "n
 sleep 2
 shot=$(e2e_shot intro)
 eval "$(xdotool getwindowgeometry --shell "$id")"
-seen=$(e2e_text_lines "$shot" "$X" "$((Y + 50))" "$WIDTH" "$((HEIGHT - 50))")
+seen=$(e2e_text_lines "$shot" $(e2e_text_area))
 [ "$seen" -ge 1 ] || e2e_fail "the intro shows no text"
 e2e_focus "$id"
 e2e_key alt+F4

@@ -65,6 +65,13 @@ e2e_shot() {
   echo "$file"
 }
 
+# Pixels of exactly one colour (#RRGGBB) in a screenshot's part WIDTHxHEIGHT+X+Y (as xdotool's
+# getwindowgeometry --shell sets them).
+e2e_colour_count() {   # $1 screenshot, $2 colour
+  convert "$1" -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage -fill black +opaque "$2" \
+    -fill white -opaque "$2" -colorspace Gray -format '%[fx:int(mean*w*h+0.5)]' info:
+}
+
 # The clipboard text up to its first NUL (Wine exports the whole block), as X programs see it:
 # Wine turns CR LF into LF on the way.
 e2e_clip() {
@@ -99,6 +106,11 @@ e2e_wait_exit() {
   e2e_rc=$?
   e2e_pid=
 }
+
+# The text side of the frame window WIDTHxHEIGHT+X+Y in a screenshot, for e2e_text_lines: the
+# left half inside the view's frame, below the menu bar and the assistance bar's icons and above
+# the frame's lower edge; the frame, the scroll bar and the buttons hold no text.
+e2e_text_area() { echo "$((X + 7)) $((Y + 60)) $((WIDTH / 2 - 7)) $((HEIGHT - 68))"; }
 
 # The number of text lines in a region (x y width height) of a screenshot: runs of pixel rows
 # that hold dark ink, separated by rows without any.

@@ -9,12 +9,7 @@ sleep 2
 shot=$(e2e_shot paint_screenshot)
 eval "$(xdotool getwindowgeometry --shell "$id")"
 
-# Pixels of exactly one colour (#RRGGBB) in the frame window's part of the screenshot.
-colour_count() {
-  convert "$shot" -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage -fill black +opaque "$1" \
-    -fill white -opaque "$1" -colorspace Gray -format '%[fx:int(mean*w*h+0.5)]' info:
-}
-separator=$(colour_count "#CACAFF")
+separator=$(e2e_colour_count "$shot" "#CACAFF")
 echo "separator pixels: $separator"
 [ "$separator" -ge 200 ] || e2e_fail "no separator line above the status rows"
 e2e_focus "$id"

@@ -9,7 +9,7 @@ shot=$(e2e_shot start_and_exit)
 # The frame's client area: below its caption and menu bar.
 eval "$(xdotool getwindowgeometry --shell "$id")"
 lines=$(cat "$fixture"/*.txt | wc -l)
-seen=$(e2e_text_lines "$shot" "$X" "$((Y + 50))" "$WIDTH" "$((HEIGHT - 50))")
+seen=$(e2e_text_lines "$shot" $(e2e_text_area))
 echo "text lines on screen: $seen, fixture lines: $lines"
 [ "$seen" -ge "$lines" ] || e2e_fail "only $seen text lines on screen"
 e2e_focus "$id"

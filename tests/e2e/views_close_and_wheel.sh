@@ -51,7 +51,8 @@ xdotool mousemove --sync $((X + WIDTH / 2)) $((Y + HEIGHT / 2)) click 5
 sleep 1
 after=$(e2e_shot views_wheel_after)
 # The text moved up by some rows of pixels; those rows of the first picture hold 5 text lines.
-moved=$(python3 - "$before" "$after" "$X" "$((Y + 60))" "$WIDTH" "$((HEIGHT - 160))" <<'PY'
+# Only the text side: the frame, the scroll bar and the buttons do not move with the text.
+moved=$(python3 - "$before" "$after" "$((X + 7))" "$((Y + 60))" "$((WIDTH / 2 - 7))" "$((HEIGHT - 160))" <<'PY'
 import subprocess, sys
 before, after, x, y, w, h = sys.argv[1], sys.argv[2], *map(int, sys.argv[3:])
 def rows(path):

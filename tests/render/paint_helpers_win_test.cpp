@@ -12,6 +12,7 @@
 #include "render/embedded_images.h"
 #include "render/image.h"
 #include "render/paint_helpers.h"
+#include "render/position_sheet.h"
 #include "render/view_menus.h"
 #include "text/app_log.h"
 #include "view/text_view.h"
@@ -34,22 +35,7 @@ class PaintHelpers : public testing::Test {
     ASSERT_EQ(settingsStore.allocate(), 0);
     ASSERT_EQ(settingsStore.init(), 0);
     clearMessageRing();
-    Image heap(false);
-    ASSERT_EQ(heap.allocate(800, 800), 0);
-    uint8_t *b = reinterpret_cast<uint8_t *>(heap.pixels);
-    for (int y = 0; y < 800; ++y)
-      for (int x = 0; x < 800; ++x) {
-        uint8_t *p = b + (static_cast<size_t>(y) * 800 + x) * 4;
-        p[0] = static_cast<uint8_t>(x & 255);
-        p[1] = static_cast<uint8_t>(y & 255);
-        p[2] = static_cast<uint8_t>((x >> 8) | ((y >> 8) << 4));
-        p[3] = 255;
-      }
-    size_t size = 0;
-    uint8_t *png = heap.encodePng(&size);
-    ASSERT_NE(png, nullptr);
-    ASSERT_EQ(iconSheet.decodePng(png, size), 0);
-    free(png);
+    ASSERT_EQ(rendertest::loadPositionSheet(), 0);
     screen = GetDC(nullptr);
     dc = CreateCompatibleDC(screen);
     bitmap = CreateCompatibleBitmap(screen, 200, 200);
@@ -71,8 +57,7 @@ class PaintHelpers : public testing::Test {
   POINT source(int x, int y) {
     COLORREF c = GetPixel(dc, x, y) & 0xFFFFFF;
     if (c == kPaper) return POINT{-1, -1};
-    int r = c & 255, g = (c >> 8) & 255, b = (c >> 16) & 255;
-    return POINT{r | (b & 15) << 8, g | (b >> 4) << 8};
+    return rendertest::sheetPlace(c);
   }
 
   HDC screen = nullptr, dc = nullptr;

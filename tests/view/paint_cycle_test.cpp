@@ -10,7 +10,10 @@
 #include "render/embedded_images.h"
 #include "render/image.h"
 #include "render/pictures.h"
+#include "marks/bookmarks.h"
+#include "render/overlays.h"
 #include "render/view_paint.h"
+#include "view/buttons.h"
 #include "view/view_test_support.h"
 
 using viewtest::FrameTest;
@@ -66,15 +69,7 @@ class PaintTest : public FrameTest {
     return v;
   }
   static int paint(TextView *v) { return v->paint(v->window, v->textLeft, v->textTop); }
-  // The back buffer stays out of its context between paints; a context of the test reads it.
-  static COLORREF pixel(TextView *v, int32_t x, int32_t y) {
-    HDC dc = CreateCompatibleDC(nullptr);
-    HGDIOBJ old = SelectObject(dc, v->backBitmap);
-    COLORREF c = GetPixel(dc, x, y) & 0xFFFFFF;
-    SelectObject(dc, old);
-    DeleteDC(dc);
-    return c;
-  }
+  static COLORREF pixel(TextView *v, int32_t x, int32_t y) { return viewtest::backPixel(v, x, y); }
   // Pixels of a colour in text cell (column, row) of the back buffer.
   static int cellCount(TextView *v, int32_t column, int32_t row, COLORREF colour) {
     HDC dc = CreateCompatibleDC(nullptr);
@@ -205,9 +200,13 @@ TEST_F(PaintTest, HitRectanglesAreResetByEveryPaint) {
   v->infoBoxRect.set(5, 5, 10, 10);
   v->thumbRect.set(5, 5, 10, 10);
   paint(v);
-  for (const HitRect &r : v->buttonRects) EXPECT_EQ(r.left, -1);
+  // What this paint drew is placed anew, the rest is unplaced: nothing keeps the old place.
+  for (const HitRect &r : v->buttonRects)
+    EXPECT_FALSE(r.left == 5 && r.top == 5 && r.right == 15 && r.bottom == 15);
   for (const HitRect &r : v->hitRects2) EXPECT_EQ(r.left, -1);
   EXPECT_EQ(v->infoBoxRect.left, -1);
+  // The open button is drawn by no one.
+  EXPECT_EQ(v->buttonRects[BTN_OPEN].left, -1);
   // The scroll bar placed its thumb again.
   ASSERT_TRUE(v->hasScrollBar());
   EXPECT_EQ(v->thumbRect.left, v->barLeft);
@@ -223,12 +222,13 @@ TEST_F(PaintTest, BandsUnderTheRows) {
   v->setRowText(3, "abc", 0, 0);
   v->setRowText(5, "abc", 0, 0);
   paint(v);
-  EXPECT_EQ(pixel(v, 2, y0 + 1), 0xFFFAFAu);
-  EXPECT_EQ(pixel(v, 2, y0 + lh - 2), 0xFFF0F0u);
-  EXPECT_EQ(pixel(v, 2, y0 + (v->rows - 2) * lh), 0xFFCACAu);
+  // Inside the 6-px window frame.
+  EXPECT_EQ(pixel(v, 8, y0 + 1), 0xFFFAFAu);
+  EXPECT_EQ(pixel(v, 8, y0 + lh - 2), 0xFFF0F0u);
+  EXPECT_EQ(pixel(v, 8, y0 + (v->rows - 2) * lh), 0xFFCACAu);
   int32_t right = x0 + 5 * cw;  // right of the rows' text
   EXPECT_EQ(pixel(v, right, y0 + 3 * lh + lh / 2), 0xBBFFFFu);
-  EXPECT_EQ(pixel(v, 2, y0 + 3 * lh), 0xBBFFFFu);
+  EXPECT_EQ(pixel(v, 8, y0 + 3 * lh), 0xBBFFFFu);
   EXPECT_EQ(pixel(v, right, y0 + 5 * lh + lh / 2), 0x50FFFFu);
   EXPECT_EQ(pixel(v, right, y0 + 4 * lh + lh / 2), 0xFFFFFFu);
 
@@ -243,9 +243,10 @@ TEST_F(PaintTest, BandsUnderTheRows) {
   }
 
   // With the assistance bar the tinted top band is its business.
+  // Its lines lie where the bar ends.
   settingsStore.set(SET_ASSIST, 1);
   paint(v);
-  EXPECT_NE(pixel(v, 2, y0 + 1), 0xFFFAFAu);
+  EXPECT_EQ(pixel(v, 8, y0 + (lh < 22 ? 28 : 20)), 0xFFFDFDu);
 }
 
 // In a view that is not two thirds wide (scroll bars in all views), rows may run three
@@ -294,12 +295,18 @@ TEST_F(PaintTest, BookmarkClipModes) {
     uint8_t mode;
     bool under;
   } cases[] = {{0, true}, {1, false}, {2, false}};
+  // A bar that begins at column 40 and has rows down to row 8 or 9.
+  paint(v);
+  bookBarWidthWide = v->clientWidth - 78 - (x0 + 40 * cw);
+  int32_t marks = (y0 + 8 * lh - v->bookBarTop + v->bookLineHeight - 1) / v->bookLineHeight;
+  for (int32_t i = 0; i < marks; ++i) bookmarkSlot(i)->inUse = 1;
   for (const Case &c : cases) {
     SCOPED_TRACE(int(c.mode));
     v->bookmarkTextMode = c.mode;
-    v->bookBarLeft = x0 + 40 * cw;
-    v->bookBarBottom = y0 + 10 * lh;
     paint(v);
+    ASSERT_EQ(v->bookBarLeft, x0 + 40 * cw);
+    ASSERT_GT(v->bookBarBottom, y0 + 5 * lh + lh);
+    ASSERT_LE(v->bookBarBottom, y0 + 12 * lh);
     EXPECT_GT(cellCount(v, 39, 3, 0xA0FFFF), 0);
     EXPECT_EQ(cellCount(v, 40, 3, 0xA0FFFF) > 0, c.under);
     EXPECT_GT(cellCount(v, 40, 12, 0xA0FFFF), 0);  // below the bar
@@ -307,6 +314,8 @@ TEST_F(PaintTest, BookmarkClipModes) {
     EXPECT_GT(cellCount(v, 37, 5, 0xA0FFFF), 0);
     EXPECT_EQ(cellCount(v, 38, 5, 0xA0FFFF), 0);
   }
+  bookBarWidthWide = 180;
+  for (int32_t i = 0; i < marks; ++i) *bookmarkSlot(i) = ViewPosition();
 }
 
 TEST_F(PaintTest, HelpPicturesAreDrawnSliceBySlice) {

@@ -53,6 +53,17 @@ inline bool drainMessages() {
   return quit;
 }
 
+// A pixel of the view's back buffer, which stays out of its context between paints: a context
+// of the test reads it.
+inline COLORREF backPixel(TextView *v, int32_t x, int32_t y) {
+  HDC dc = CreateCompatibleDC(nullptr);
+  HGDIOBJ old = SelectObject(dc, v->backBitmap);
+  COLORREF c = GetPixel(dc, x, y) & 0xFFFFFF;
+  SelectObject(dc, old);
+  DeleteDC(dc);
+  return c;
+}
+
 // A frame in master mode with its window classes, and no views yet.
 class FrameTest : public testing::Test {
  protected:

@@ -1,0 +1,14 @@
+#pragma once
+#include <windows.h>
+
+#include <cstdint>
+
+// The panel of search option switches that opens over the one-click button.
+class TogglePanel {
+ public:
+  // Centred on centreX with its bottom at bottomY, at most maxWidth wide; wide: long labels.
+  void layout(int32_t centreX, int32_t bottomY, int32_t maxWidth, bool wide, HDC dc, HFONT font);
+  void draw(HDC dc, HFONT font);
+
+  uint8_t shown = 0;
+};
