@@ -44,3 +44,9 @@ void TextView::shiftBookmark(char, int) {}
 int TextView::stepBack(int) { return 1; }
 int TextView::stepForward(int) { return 1; }
 void TextView::clearHistory() {}
+
+// Bookmark sets from a chosen file and clearing a set come with the bookmarks: nothing loaded,
+// nothing cleared, no history to clear.
+int TextView::loadBookmarkSet() { return 9; }
+int TextView::clearBookmarkSet() { return 9; }
+void clearAllHistories() {}

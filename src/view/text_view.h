@@ -453,6 +453,10 @@ class TextView {
   bool showRemarkDialog(int mode);
   // Setup.
   int openSetup();
+  int openSetupWorkspace();
+  // Bookmark sets for the setup dialog: 0 loaded / cleared.
+  int loadBookmarkSet();
+  int clearBookmarkSet();
 
   // Goto line and the same file in another view.
   int gotoLineDialog();
@@ -803,6 +807,8 @@ extern StringTable *globalHighlights;
 extern int32_t progressCharWidth;
 // Centres a dialog over the main area.
 void centerDialog(HWND dialog);
+// Clears every view's back/forward history when the configured history size changed.
+void clearAllHistories();
 // Puts the view's top line two above the start of the next selected file.
 int gln(TextView *view);
 
