@@ -427,7 +427,8 @@ int SetupDialog::onAction(TextView *owner, HWND window, int32_t id, int32_t valu
       if (!chooseFile(window, false, "select a bview-config.txt file", chosen, sizeof chosen))
         break;
       configFile.setPath(chosen);
-      configFile.load();
+      int exists = 0;
+      reloadConfigIfChanged(owner, &exists, 1);
       pendingAction = 4;
       result = 1;
       break;

@@ -133,8 +133,9 @@ TEST_F(SetupDialogTest, TheResourceHoldsEveryControlOnce) {
     const SettingItem *it = settingsStore.item(id, true);
     ASSERT_NE(it, nullptr) << id;
     // Every control but the information areas and the spare label explains itself.
-    if (!(it->flags & SettingFlag::InfoArea) && id != 168)
+    if (!(it->flags & SettingFlag::InfoArea) && id != 168) {
       EXPECT_TRUE(it->helpText && it->helpText[0]) << id;
+    }
     ++controls;
   }
   EXPECT_EQ(controls, 153);
@@ -283,7 +284,9 @@ TEST_F(SetupDialogTest, ConfigButtonReadsCreateWithoutAFile) {
     click(109);
     EXPECT_EQ(setup->pendingAction, c.pending);
     EXPECT_TRUE(setup->closed);
-    if (c.pending == 2) EXPECT_EQ(setup->pathBuffer, c.path);
+    if (c.pending == 2) {
+      EXPECT_EQ(setup->pathBuffer, c.path);
+    }
     closeDialog();
   }
   // With SHIFT the documents folder is suggested instead.
@@ -389,6 +392,89 @@ TEST_F(SetupDialogTest, HelpTextOfTheControlUnderTheMouse) {
   setup->setStatus(0, "kept");
   SendMessageA(dialog, WM_SETCURSOR, reinterpret_cast<WPARAM>(control), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
   EXPECT_EQ(textOf(160), "kept");
+}
+
+// The registration boxes of the first page on scratch registry roots of the test prefix.
+class SetupRegistryTest : public SetupDialogTest {
+ protected:
+  void SetUp() override {
+    SetupDialogTest::SetUp();
+    base = "Software\\BrelvinViewTests\\setup" + std::to_string(GetCurrentProcessId()) + "-" +
+           std::to_string(GetTickCount64());
+    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, base.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS,
+                              nullptr, &classes, nullptr),
+              ERROR_SUCCESS);
+    shellInstaller.classesRoot = classes;
+  }
+  void TearDown() override {
+    shellInstaller.classesRoot = nullptr;
+    shellInstaller.resetLastError();
+    if (classes) RegCloseKey(classes);
+    RegDeleteTreeA(HKEY_CURRENT_USER, base.c_str());
+    RegDeleteKeyA(HKEY_CURRENT_USER, base.c_str());
+    RegDeleteKeyA(HKEY_CURRENT_USER, "Software\\BrelvinViewTests");
+    SetupDialogTest::TearDown();
+  }
+  std::string value(const char *key) {
+    HKEY k = nullptr;
+    if (RegOpenKeyExA(classes, key, 0, KEY_READ, &k) != ERROR_SUCCESS) return "<no key>";
+    char buffer[600] = {};
+    DWORD size = sizeof buffer - 1;
+    LONG rc = RegQueryValueExA(k, nullptr, nullptr, nullptr, reinterpret_cast<BYTE *>(buffer), &size);
+    RegCloseKey(k);
+    return rc == ERROR_SUCCESS ? buffer : "<absent>";
+  }
+  std::string base;
+  HKEY classes = nullptr;
+};
+
+TEST_F(SetupRegistryTest, RegistrationBoxesWriteAndRestore) {
+  openDialog(1);
+  EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog, SET_REGISTER_ZIP)));
+  tick(SET_REGISTER_EXPLORER, true);
+  char exe[600];
+  GetModuleFileNameA(nullptr, exe, sizeof exe);
+  EXPECT_EQ(value("Folder\\shell\\BView\\command"), "\"" + std::string(exe) + "\" \"%L\"");
+  EXPECT_TRUE(shellInstaller.isArchiveVerbRegistered());
+  for (int32_t id = SET_REGISTER_ALL; id <= SET_REGISTER_XPI; ++id)
+    EXPECT_TRUE(IsWindowEnabled(GetDlgItem(dialog, id))) << id;
+
+  tick(SET_REGISTER_ALL, true);
+  for (const char *ext : {".zip", ".jar", ".aar", ".tar", ".bz2", ".xpi"})
+    EXPECT_EQ(value(ext), "BrelvinViewArchive") << ext;
+  for (int32_t id = SET_REGISTER_ZIP; id <= SET_REGISTER_XPI; ++id) EXPECT_TRUE(checked(id)) << id;
+  tick(SET_REGISTER_ZIP, false);
+  EXPECT_FALSE(checked(SET_REGISTER_ALL));
+  EXPECT_EQ(value(".zip"), "<no key>");
+  EXPECT_EQ(value(".jar"), "BrelvinViewArchive");
+
+  tick(SET_REGISTER_EXPLORER, false);
+  EXPECT_EQ(value("Folder\\shell\\BView"), "<no key>");
+  EXPECT_FALSE(shellInstaller.isArchiveVerbRegistered());
+  EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog, SET_REGISTER_ZIP)));
+  EXPECT_EQ(textOf(134).find("admin"), std::string::npos);
+}
+
+TEST_F(SetupRegistryTest, RefusedWritesAskForAdminRights) {
+  // A root whose key is gone takes no writes.
+  HKEY gone = nullptr;
+  std::string path = base + "\\gone";
+  ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                            &gone, nullptr),
+            ERROR_SUCCESS);
+  RegDeleteKeyA(HKEY_CURRENT_USER, path.c_str());
+  shellInstaller.classesRoot = gone;
+  settingsStore.enableItem(SET_REGISTER_ZIP);
+  openDialog(1);
+  tick(SET_REGISTER_EXPLORER, true);
+  EXPECT_EQ(textOf(134), "ERROR: missing admin rights. Please rerun Brelvin View as Administrator "
+                         "to allow such changes.");
+  clearMessageRing();
+  tick(SET_REGISTER_ZIP, true);
+  EXPECT_EQ(textOf(134), "rerun BView as Admin to allow changes.");
+  EXPECT_TRUE(viewtest::logHas("cannot write registry"));
+  shellInstaller.classesRoot = classes;
+  RegCloseKey(gone);
 }
 
 }  // namespace
