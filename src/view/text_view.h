@@ -565,6 +565,26 @@ class TextView {
   void drawPopups(HDC dc, int32_t x0);
   void drawOverlayBoxes(HDC dc, int32_t x0, int32_t y0);
 
+  // Word dictionary, find dialog, word highlights, hit clicks and the bookmark bar gestures.
+  void resumeStalledDictionary();
+  int toggleWordHighlight(const char *word, const char *colour, int remove, int report);
+  void addHighlightEntry(const char *entry, int refresh);
+  void quickHighlight(int32_t row, int32_t column, int allViews);
+  int countHitWord(const char *line);
+  int openFilteredLine(int32_t row, int32_t column, int anywhere);
+  int openFilteredLineElsewhere(int32_t row, int32_t column, char mode, int anywhere);
+  bool clickBookmarkBar(int32_t x, int32_t y, int remove, int mode, int32_t *outIndex,
+                        int32_t *outExtra);
+  bool pickTargetView(int32_t anchorX, int32_t x);
+  int hitTabStrip(int32_t x, int32_t y, int32_t *outSet);
+  bool clickOverviewStrip(int32_t x, int32_t y);
+  bool hitBookmarkBarEdge(int32_t x, int32_t y);
+  bool resizeBookmarkBar(int32_t x, int32_t y);
+  bool endBookmarkBarResize();
+  bool beginBookmarkDrag(int32_t x, int32_t y);
+  bool dragBookmark(int32_t x, int32_t y);
+  bool endBookmarkDrag();
+
   // Fields, in the order the object lays them out.
   HWND window = nullptr;
   char rowText[kScreenRows][kRowSlot] = {};
@@ -765,6 +785,18 @@ class TextView {
   ViewSelection selection;
   uint8_t filterHits = 1;
   uint8_t userCommandRunning = 0;
+
+  // Dictionary, hit clicks and bookmark bar gestures.
+  int64_t lastActivityTick = 0;
+  int32_t tabStripX = 0, tabStripY = 0;
+  uint16_t shownTabsMask = 0;
+  int32_t tabHover[2] = {-1, -1};
+  int32_t bookmarkHover[2] = {-1, -1};
+  // A bookmark pressed for sending to the view a drag points at, and where it was pressed.
+  uint8_t bookmarkSendMode = 0;
+  int32_t sendAnchorX = 0, sendBookmark = -1;
+  uint8_t draggingBookmark = 0, resizingBookmarkBar = 0;
+  int32_t dragX = 0, dragY = 0, sidewaysCount = 0;
 };
 
 // The view table, left to right (top to bottom when stacked).
