@@ -1,6 +1,7 @@
 // The setup dialog made from its resource and run modeless through its own procedure: pages,
 // what the controls store, the actions with their messages, and the first page's tester.
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "base/clock.h"
 #include "config/setup_dialog.h"
 #include "config/shell_installer.h"
+#include "view/program_start.h"
 #include "view/views_fixture.h"
 
 using viewstest::hold;
@@ -392,6 +394,71 @@ TEST_F(SetupDialogTest, HelpTextOfTheControlUnderTheMouse) {
   setup->setStatus(0, "kept");
   SendMessageA(dialog, WM_SETCURSOR, reinterpret_cast<WPARAM>(control), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
   EXPECT_EQ(textOf(160), "kept");
+}
+
+// The modal run: a CBT hook acts on the dialog once it is up.
+std::function<void(HWND)> &modalScript() {
+  static std::function<void(HWND)> script;
+  return script;
+}
+HHOOK &modalHook() {
+  static HHOOK hook = nullptr;
+  return hook;
+}
+LRESULT CALLBACK onModalActivate(int code, WPARAM wp, LPARAM lp) {
+  if (code == HCBT_ACTIVATE && modalScript()) {
+    HWND window = reinterpret_cast<HWND>(wp);
+    char caption[60] = {};
+    GetWindowTextA(window, caption, sizeof caption);
+    if (strcmp(caption, "Brelvin View Options Setup") == 0) {
+      std::function<void(HWND)> script = modalScript();
+      modalScript() = nullptr;
+      script(window);
+    }
+  }
+  return CallNextHookEx(modalHook(), code, wp, lp);
+}
+
+std::vector<std::string> &startedLines() {
+  static std::vector<std::string> lines;
+  return lines;
+}
+bool recordStart(const char *, const char *line, int) {
+  startedLines().push_back(line ? line : "");
+  return true;
+}
+
+TEST_F(SetupDialogTest, OpensModallyAndRunsThePendingActionAfterwards) {
+  char temp[MAX_PATH];
+  GetTempPathA(sizeof temp, temp);
+  std::string existing = std::string(temp) + "bview-setup-modal.txt";
+  FILE *f = fopen(existing.c_str(), "w");
+  ASSERT_NE(f, nullptr);
+  fclose(f);
+  snprintf(configFile.configPath, sizeof configFile.configPath, "%s", existing.c_str());
+  startedLines().clear();
+  programStartHook = recordStart;
+  modalHook() = SetWindowsHookExA(WH_CBT, onModalActivate, nullptr, GetCurrentThreadId());
+  bool ran = false, openWhileShown = false, workspaceShown = false;
+  modalScript() = [&](HWND window) {
+    ran = true;
+    openWhileShown = isSetupOpen();
+    workspaceShown = (GetWindowLongA(GetDlgItem(window, 160), GWL_STYLE) & WS_VISIBLE) != 0;
+    // "edit" closes the dialog; the editor starts once the modal run is over.
+    EXPECT_TRUE(startedLines().empty());
+    SendMessageA(window, WM_COMMAND, MAKEWPARAM(109, BN_CLICKED), 0);
+  };
+  EXPECT_EQ(view(0)->openSetupWorkspace(), 0);
+  UnhookWindowsHookEx(modalHook());
+  modalScript() = nullptr;
+  programStartHook = nullptr;
+  EXPECT_TRUE(ran);
+  EXPECT_TRUE(openWhileShown);
+  EXPECT_TRUE(workspaceShown);
+  EXPECT_FALSE(isSetupOpen());
+  ASSERT_EQ(startedLines().size(), 1u);
+  EXPECT_EQ(startedLines()[0], "notepad \"" + existing + "\"");
+  remove(existing.c_str());
 }
 
 // The registration boxes of the first page on scratch registry roots of the test prefix.
