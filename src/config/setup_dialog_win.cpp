@@ -18,6 +18,7 @@
 #include "config/program_switches.h"
 #include "config/settings_store.h"
 #include "config/shell_installer.h"
+#include "marks/bookmarks.h"
 #include "text/app_log.h"
 #include "text/loader_thread.h"
 #include "text/message_list.h"
