@@ -527,6 +527,7 @@ class TextView {
   bool showRemarkDialog(int mode);
   // Setup.
   int openSetup();
+  int openSetupWorkspace();
 
   // Goto line and the same file in another view.
   int gotoLineDialog();
