@@ -157,6 +157,10 @@ class BVConfig {
   // written, 0 when no item has the id or it has no writable type, 9 without a key word.
   int writeKey(int flag, FILE *file, int32_t id);
 
+  // The text a dialog control shows for the item; for the configuration path (108) the located
+  // file, with the edit/create button and its label set to match. Defined with the setup dialog.
+  int dialogText(struct HWND__ *dialog, int32_t id, const char **outText) const;
+
   int allocate();
   int init();
   void setDefaultFonts();

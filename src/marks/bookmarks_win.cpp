@@ -483,9 +483,6 @@ void TextView::restoreBookmarkSpot(ViewPosition *slot, int32_t slotIndex, int ve
   relocateAfterReload(slot);
 }
 
-// The least of selections, until they are built.
-void TextView::clearSelection(int) {}
-
 // Choosing a set by its number does nothing.
 void TextView::selectBookmarkSet(int32_t) {}
 

@@ -12,3 +12,6 @@ class TextView;
 // explained in a box.
 bool runCommand(TextView *view, const char *commandLine, int32_t *outExitCode, int wait,
                 int quiet);
+
+// Logs the text as it is.
+void logText(const char *text);

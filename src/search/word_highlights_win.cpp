@@ -261,3 +261,27 @@ bool TextView::clickBookmarkBar(int32_t x, int32_t y, int remove, int mode, int3
   lastBookmarkClickTick = currentTick();
   return true;
 }
+
+void TextView::quickHighlight(int32_t row, int32_t column, int allViews) {
+  int got = selectWordAt(row, column, 0);
+  const bool local = usesLocalHighlights();
+  bool first = true;
+  for (int32_t i = 0; i < viewCount && viewTable[i]; ++i) {
+    TextView *v = viewTable[i];
+    if (v != this && !(local && allViews)) continue;
+    if (got == 0) {
+      v->toggleWordHighlight(pos.pickedWord, "any", 1, 1);
+      if (first) clearSelection(7122);
+    } else {
+      StringTable *list = v->highlightList();
+      while (list && list->numberOfEntries() > 0) list->removeEntry(list->numberOfEntries() - 1);
+      if (first) v->showStatus("#highlights reset.", 1, 0);
+    }
+    first = false;
+    if (!local) {
+      refreshAllViews(0);
+      return;
+    }
+    v->refresh();
+  }
+}

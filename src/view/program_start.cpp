@@ -5,6 +5,7 @@
 #include <string>
 
 ProgramStartHookFn programStartHook = nullptr;
+ProcessStandInFn processStandIn = nullptr;
 
 bool startWithShell(const char *verb, const char *target, int showCommand) {
   if (!target) return false;
@@ -17,7 +18,11 @@ bool startWithShell(const char *verb, const char *target, int showCommand) {
 bool startProcess(const char *commandLine, int showCommand, HANDLE *outProcess) {
   if (outProcess) *outProcess = nullptr;
   if (!commandLine) return false;
-  if (programStartHook) return programStartHook(nullptr, commandLine, showCommand);
+  if (programStartHook) {
+    bool started = programStartHook(nullptr, commandLine, showCommand);
+    if (started && outProcess && processStandIn) *outProcess = processStandIn();
+    return started;
+  }
   // CreateProcess may write into the command line, so it gets a copy.
   std::string line(commandLine);
   STARTUPINFOA startup{};

@@ -10,6 +10,10 @@
 // The hook's result stands for whether the start succeeded.
 using ProgramStartHookFn = bool (*)(const char *verb, const char *line, int showCommand);
 extern ProgramStartHookFn programStartHook;
+// With the hook set, a test may also hand back a waitable handle that stands for the started
+// process (the caller waits for it and closes it).
+using ProcessStandInFn = HANDLE (*)();
+extern ProcessStandInFn processStandIn;
 
 // The shell's verb on a file, folder or address; true when the shell took it.
 bool startWithShell(const char *verb, const char *target, int showCommand);

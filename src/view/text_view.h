@@ -462,14 +462,43 @@ class TextView {
   void onControlReleased();
   void onAltReleased();
   int pasteClipboard(int importOnly);
-  // Jumps and user commands.
-  int jumpToReference(int flag);
+  // Jumps, selections and user commands.
+  // Jumps: the word, line or reference under the mouse, and hand-overs to other views. Flags of
+  // the hand-over: 1 horizontal shift 0, 2 no activation, 8 always a new view, 16 keep the
+  // receiver's own state.
+  int markRange(int wholeLine, int raw);
+  int checkWordAt(int32_t row, int32_t column);
+  int jumpToReference(int pathOnly);
+  int gotoLineInBlock(TextBlock *block, int32_t offset);
+  int64_t mainLineOf(int64_t line);
+  int followLink(int64_t line, int32_t column, int newView, int *outFound, int probe);
   TextView *handToView(const char *text, char target, int flags);
-  void gotoLineInBlock(TextBlock *block, int32_t offset);
-  void searchInNextView(const char *text, int32_t a, int32_t b, int32_t c, int32_t d,
-                        char direction, int flags, int tag);
-  int runUserCommand(const char *text, int action, int target = 0, char *out = nullptr,
-                     int flags = 0, int extra = 0);
+  TextView *searchInView(const char *text, int64_t topLine, int64_t selected, char target,
+                         int flags, int tag, TextView *targetView);
+  TextView *searchInNextView(const char *text, int64_t topLine, int64_t selected, char target,
+                             int flags, int tag);
+  TextView *nearbyEditorView();
+  // The text of screen row (line) as the mouse sees it: the title row's text where it is shown,
+  // else the line, TABs expanded unless raw; column moves by the horizontal shift.
+  int32_t mouseRowText(int32_t row, int64_t line, int raw, char *out, int32_t size,
+                       int32_t *column);
+  void armMarkedRangeTimer();
+  // Selections.
+  void trackSelection(int64_t line, int32_t column, int gesture, int flags);
+  int actOnSelection(int search, int bookmark, char mode, int flags);
+  int selectWordAt(int32_t row, int32_t column, int fromLineStart);
+  int pickWordAndCopy(int32_t row, int32_t column);
+  void flashSelection();
+  int selectMarkedRange();
+  void saveSelection();
+  void restoreSelection();
+  int insertIntoMask(const char *text);
+  void showLineAtFocus(int64_t line);
+  void mouseMoveHook();
+  void mouseDownHook();
+  // User commands.
+  int runUserCommand(const char *text, int action, int target = 0, char *outMark = nullptr,
+                     int flags = 0, const char *rest = nullptr);
   int openInEditor();
   // Search steps, toggles and dialogs.
   bool ctrlDOverride();
@@ -478,6 +507,7 @@ class TextView {
   bool showRemarkDialog(int mode);
   // Setup.
   int openSetup();
+  int openSetupWorkspace();
 
   // Goto line and the same file in another view.
   int gotoLineDialog();
@@ -841,6 +871,17 @@ class TextView {
   ViewPosition dialogPosition;
   int64_t lastBookmarkClickTick = 0;
 
+  // Jumps, selections and user commands.
+  char markedText[500] = {};
+  int32_t chapterFocusRows = 1, otherFocusRows = 3;
+  ViewSelection savedSelection;
+  uint8_t pasteIntoMask = 0;
+  // The double CONTROL tap: the press (0 when ALT was held) and the last short release.
+  int64_t controlDownTick = 0;
+  int32_t tapX = -1, tapY = -1;
+  int64_t tapTick = 0;
+  char commandBuffer[4096] = {};
+
   // On-screen buttons: the option toggle panel over the search-settings button, and the hover
   // state of the open menu's and the clip-URL menu's items.
   TogglePanel togglePanel{this};
@@ -871,7 +912,6 @@ class TextView {
   // an address; the clipboard 0 load, 1 append, 2 reset; the list loads open or append.
   int openLoadDialog(int32_t mode);
   int loadClipboardList(int append);
-  int openSetupWorkspace();
 };
 
 // The bookmark table, shared by all views.

@@ -226,7 +226,7 @@ int TextView::onCommand(int32_t id, int32_t a, int32_t b) {
     case 2209: showInfoBox(kClipGroupInfo, 0); return 1;
     case 2210: toggleLineMatch(); return 0;
     case 2211: showInfoBox(kLineMatchInfo, 0); return 1;
-    case 2356: searchInNextView("", -1, -1, -1, -1, 'b', 8, a); return 0;
+    case 2356: searchInNextView("", -1, -1, 'b', 8, a); return 0;
 
     // Bookmarks, clipboard and history.
     case 2060: return bookmarkCurrentPosition(1);

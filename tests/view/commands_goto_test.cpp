@@ -81,8 +81,11 @@ TEST_F(GotoTest, RefusesInAFilteredViewAndWithoutTheMouseOnText) {
 }
 
 TEST_F(KeysTest, ControlXWithoutACurrentFileSaysSo) {
-  loadFiles({{"c:\\a\\first.txt", 5}});
+  loadPlain(10);
   view->curFile[0] = 0;
+  // The mouse beyond the end of a line: no reference there, so the same file is looked for.
+  view->mouseX = view->textLeft + 70 * view->charWidth + 1;
+  view->mouseY = view->textTop + 4 * view->lineHeight + 1;
   character('X' - 64, keystest::CTRL);
   EXPECT_STREQ(view->statusText, "no current file active for reference.");
   EXPECT_EQ(view->jumpToSameFile(), 5);

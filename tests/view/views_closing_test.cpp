@@ -34,7 +34,7 @@ TEST_F(ClosingTest, WhatStopsAndWhatCloses) {
        1, 0, nullptr, 1, false},
       {"info box shown", 1, [](TextView *v) { v->showInfoBox("statistics", 0); }, 1, 0, nullptr, 1,
        false},
-      {"setup open", 1, [](TextView *) { setupDialog = reinterpret_cast<HWND>(1); }, 1, 0,
+      {"setup open", 1, [](TextView *) { setupDialog = reinterpret_cast<SetupDialog *>(1); }, 1, 0,
        "[note] cannot exit bview as long as setup is open", 1, false},
       {"user command waiting", 1, [](TextView *) { userCommandWaiting = 1; }, 1, 0,
        "[note] trying to stop wait for user command ...", 1, false},
