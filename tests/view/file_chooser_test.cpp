@@ -11,7 +11,6 @@
 #include "reload_test_support.h"
 #include "support/temp_file.h"
 #include "text/small_utils.h"
-#include "view/modal_script.h"
 
 namespace {
 
@@ -50,43 +49,82 @@ struct Seen {
   HWND owner = nullptr;
 };
 
-// One step per dialog as it comes up, in order; a step types its name (when given) and presses
-// its button. A dialog that comes back (after its own warning box) counts as the next one.
+// One step per window as it comes up, in order: the file dialog, then its warning or question
+// box, then the dialog again, and so on. A step types its name (when given) into the dialog and
+// presses its button.
 struct Step {
   const char *typed;
   int button;
 };
 
+// The dialog or box of this thread that takes input now: while a box is up, its dialog is disabled.
+HWND dialogTakingInput() {
+  HWND found = nullptr;
+  EnumThreadWindows(
+      GetCurrentThreadId(),
+      [](HWND window, LPARAM out) -> BOOL {
+        char name[20] = {};
+        GetClassNameA(window, name, sizeof name);
+        if (strcmp(name, "#32770") == 0 && IsWindowVisible(window) && IsWindowEnabled(window))
+          *reinterpret_cast<HWND *>(out) = window;
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&found));
+  return found;
+}
+
+// The system's dialog finishes setting up after it shows, and on a display shared with other
+// programs it is not always activated; so it is driven from a timer of the test's thread (the
+// dialog's modal loop runs it): each tick takes the next step once a window of the kind that step
+// expects takes input. A dialog left open for long is cancelled, so that a fault fails the test
+// instead of hanging it.
 class FileChooserTest : public reloadtest::ReloadTest {
  protected:
   void SetUp() override {
     ReloadTest::SetUp();
     v = viewTable[0];
-    modaltest::install();
   }
   void TearDown() override {
-    modaltest::remove();
+    stop();
     ReloadTest::TearDown();
   }
   void script(const std::vector<Step> &steps) {
+    stop();
     seen.clear();
     plan = steps;
     next = 0;
-    arm();
+    gaveUp = false;
+    lastStep = GetTickCount();
+    driving = this;
+    timer = SetTimer(nullptr, 0, 20, onTick);
   }
-  void arm() {
-    if (next >= plan.size()) return;
-    modaltest::script() = [this](HWND dialog) {
+  void stop() {
+    if (timer) KillTimer(nullptr, timer);
+    timer = 0;
+    driving = nullptr;
+  }
+  static void CALLBACK onTick(HWND, UINT, UINT_PTR, DWORD) {
+    if (driving) driving->tick();
+  }
+  void tick() {
+    HWND target = dialogTakingInput();
+    const bool ready = target != nullptr;
+    const bool wantBox = next % 2 == 1;
+    if (ready && next < plan.size() && (fileNameField(target) == nullptr) == wantBox) {
       const Step step = plan[next++];
       Seen s;
-      s.caption = captionOf(dialog);
-      s.field = fieldText(dialog);
-      s.owner = GetWindow(dialog, GW_OWNER);
+      s.caption = captionOf(target);
+      s.field = fieldText(target);
+      s.owner = GetWindow(target, GW_OWNER);
       seen.push_back(s);
-      if (step.typed) SetWindowTextA(fileNameField(dialog), step.typed);
-      press(dialog, step.button);
-      arm();
-    };
+      if (step.typed) SetWindowTextA(fileNameField(target), step.typed);
+      press(target, step.button);
+      lastStep = GetTickCount();
+    } else if (ready && GetTickCount() - lastStep > 15000) {
+      gaveUp = true;
+      press(target, IDCANCEL);
+      lastStep = GetTickCount();
+    }
   }
   HWND viewTop() const { return GetAncestor(v->windowHandle(), GA_ROOT); }
 
@@ -94,7 +132,12 @@ class FileChooserTest : public reloadtest::ReloadTest {
   std::vector<Step> plan;
   size_t next = 0;
   std::vector<Seen> seen;
+  bool gaveUp = false;
+  DWORD lastStep = 0;
+  UINT_PTR timer = 0;
+  static FileChooserTest *driving;
 };
+FileChooserTest *FileChooserTest::driving = nullptr;
 
 std::string currentFolder() {
   char folder[MAX_PATH + 1] = {};
@@ -128,6 +171,7 @@ TEST_F(FileChooserTest, OpenGivesTheTypedExistingFileOrNothing) {
     } else {
       EXPECT_EQ(chosen, nullptr);
     }
+    EXPECT_FALSE(gaveUp);
     ASSERT_EQ(seen.size(), c.dialogs);
     EXPECT_EQ(seen[0].caption, "pick a test file");
     EXPECT_EQ(seen[0].owner, viewTop());
@@ -166,6 +210,7 @@ TEST_F(FileChooserTest, SaveOffersTheNameAndAsksBeforeReplacing) {
     } else {
       EXPECT_EQ(chosen, nullptr);
     }
+    EXPECT_FALSE(gaveUp);
     ASSERT_EQ(seen.size(), c.buttons.size());
     EXPECT_EQ(seen[0].caption, "save a test file");
     EXPECT_EQ(seen[0].field, "offered-name.txt");
@@ -182,6 +227,7 @@ TEST_F(FileChooserTest, ADialogOfTheViewOwnsTheChooser) {
   SetActiveWindow(popup);
   script({{nullptr, IDCANCEL}});
   EXPECT_EQ(v->askOpenFile("owned chooser"), nullptr);
+  EXPECT_FALSE(gaveUp);
   ASSERT_EQ(seen.size(), 1u);
   EXPECT_EQ(seen[0].owner, popup);
   DestroyWindow(popup);
@@ -213,6 +259,7 @@ TEST_F(FileChooserTest, LoadingAnotherBookmarkSetOpensItsFirstSet) {
 
   script({{otherSet.c_str(), IDOK}});
   EXPECT_EQ(v->loadBookmarkSet(), 0);
+  EXPECT_FALSE(gaveUp);
   ASSERT_EQ(seen.size(), 1u);
   EXPECT_EQ(seen[0].caption, "select a .bvbm file");
   EXPECT_STRCASEEQ(settingsStore.bookmarksPath(), other.c_str());
