@@ -44,3 +44,6 @@ void TextView::shiftBookmark(char, int) {}
 int TextView::stepBack(int) { return 1; }
 int TextView::stepForward(int) { return 1; }
 void TextView::clearHistory() {}
+
+// Not built yet: no bookmark can be shown.
+int TextView::gotoBookmark(int32_t, int, int) { return 1; }

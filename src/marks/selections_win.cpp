@@ -52,3 +52,14 @@ void TextView::onShiftReleased() {}
 void TextView::onControlReleased() {}
 void TextView::onAltReleased() {}
 int TextView::pasteClipboard(int) { return 0; }
+
+// The least of the mouse selections, until they are built: nothing is selected or followed.
+void TextView::mouseMoveHook() {}
+void TextView::mouseDownHook() {}
+void TextView::trackSelection(int64_t, int32_t, int, int) {}
+int TextView::actOnSelection(int, int, char, int) { return 1; }
+int TextView::markRange(int, int) { return 1; }
+int TextView::followLink(int64_t, int32_t, int, int *onLink, int) {
+  if (onLink) *onLink = 0;
+  return 1;
+}

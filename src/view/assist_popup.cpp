@@ -7,3 +7,8 @@ void AssistPopup::close() {
   variant = 0;
 }
 void AssistPopup::onMouseMove(int32_t, int32_t) {}
+int32_t AssistPopup::actionAt(int32_t, int32_t, int keepOpen) {
+  if (!keepOpen) close();
+  return 0;
+}
+int TextView::runPopupAction(int32_t, int32_t) { return 9; }

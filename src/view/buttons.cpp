@@ -1,7 +1,11 @@
 // The least of the on-screen buttons, until they are built: no tooltips.
 #include "view/text_view.h"
 
-void TextView::hoverTooltips(int32_t, int32_t) {}
+bool TextView::hoverTooltips(int32_t, int32_t) { return false; }
+bool TextView::overTextButton(int32_t, int32_t) { return false; }
+bool TextView::overFindLineButton(int32_t, int32_t) { return false; }
+int TextView::onButtonClick(int32_t, int32_t, int) { return 0; }
+int TextView::onButtonClickAlt(int32_t, int32_t, int) { return 0; }
 
 #include "base/clock.h"
 #include "base/text_utils.h"

@@ -12,6 +12,8 @@
 #include "search/path_selection.h"
 #include "search/search_context.h"
 #include "search/search_scan.h"
+#include "view/surf_engine.h"
+#include "view/toggle_panel.h"
 
 class TextStore;
 class TextBlock;
@@ -127,10 +129,14 @@ class AssistPopup {
   int open(int32_t x, int32_t y, int32_t pressY, int leftPress, int mode);
   void close();
   void onMouseMove(int32_t x, int32_t y);
+  // The action of the icon under the point, 0 none; closes the popup unless keepOpen.
+  int32_t actionAt(int32_t x, int32_t y, int keepOpen);
   int32_t kindCode() const { return mode * 100 + variant; }
   bool isOpen() const { return mode != 0; }
   int32_t mode = 0;
   int32_t variant = 0;
+  // Opened by a left press; its release must not act on an icon.
+  uint8_t leftPress = 0;
 };
 
 // A mouse selection: inside one line (lastLine -1) by columns of the expanded line, or whole
@@ -375,7 +381,7 @@ class TextView {
   void setPositionSource(int source);
   void setUndoPoint(const char *tag);
   void updateCursor();
-  void hoverTooltips(int32_t x, int32_t y);
+  bool hoverTooltips(int32_t x, int32_t y);
   void onClipboardChanged();
   bool markFindMaskReset();
 
@@ -558,6 +564,44 @@ class TextView {
   void drawInfoBox(HDC dc, int32_t y0);
   void drawPopups(HDC dc, int32_t x0);
   void drawOverlayBoxes(HDC dc, int32_t x0, int32_t y0);
+
+  // Mouse input: the move and button branches of the message handler.
+  LRESULT onMouseMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+  LRESULT onMouseMove(HWND hwnd, WPARAM wp, LPARAM lp);
+  LRESULT onLeftDown(HWND hwnd, WPARAM wp, LPARAM lp);
+  LRESULT onLeftUp(HWND hwnd, WPARAM wp, LPARAM lp);
+  LRESULT onRightDown(HWND hwnd, WPARAM wp, LPARAM lp);
+  LRESULT onRightUp(HWND hwnd, WPARAM wp, LPARAM lp);
+  LRESULT onMiddleDown(HWND hwnd, WPARAM wp, LPARAM lp);
+  LRESULT onMiddleUp(HWND hwnd, WPARAM wp, LPARAM lp);
+  // A click outside the text rows: 1 when something took it.
+  int onOuterClick(UINT msg, int32_t x, int32_t y);
+  // Entries of the buttons, the selections, the bookmark bar and the popup that the mouse calls.
+  bool overTextButton(int32_t x, int32_t y);
+  bool overFindLineButton(int32_t x, int32_t y);
+  int onButtonClick(int32_t x, int32_t y, int right);
+  int onButtonClickAlt(int32_t x, int32_t y, int right);
+  void mouseMoveHook();
+  void mouseDownHook();
+  void trackSelection(int64_t line, int32_t column, int gesture, int flags);
+  int actOnSelection(int search, int bookmark, char mode, int flags);
+  int markRange(int wholeLine, int raw);
+  int followLink(int64_t line, int32_t column, int otherView, int *onLink, int probeOnly);
+  bool clickOverviewStrip(int32_t x, int32_t y);
+  bool clickBookmarkBar(int32_t x, int32_t y, int select, int button, int32_t *outEntry,
+                        int32_t *outIndex);
+  int hitTabStrip(int32_t x, int32_t y, int32_t *outSet);
+  bool pickTargetView(int32_t anchorX, int32_t x);
+  int openFilteredLine(int32_t row, int32_t column, int anywhere);
+  int openFilteredLineElsewhere(int32_t row, int32_t column, char target, int anywhere);
+  void quickHighlight(int32_t row, int32_t column, int allViews);
+  bool hitBookmarkBarEdge(int32_t x, int32_t y);
+  void dragBookmark(int32_t x, int32_t y);
+  void resizeBookmarkBar(int32_t x, int32_t y);
+  void endBookmarkDrag(int32_t x, int32_t y);
+  void endBookmarkBarResize(int32_t x, int32_t y);
+  int gotoBookmark(int32_t index, int withSearch, int forced);
+  int runPopupAction(int32_t action, int32_t kindCode);
 
   // Fields, in the order the object lays them out.
   HWND window = nullptr;
@@ -759,6 +803,26 @@ class TextView {
   ViewSelection selection;
   uint8_t filterHits = 1;
   uint8_t userCommandRunning = 0;
+
+  // Mouse input. The last mouse position is mouseX, mouseY above.
+  uint8_t leftPressedHere = 0;
+  int32_t pressX = 0, pressY = 0;
+  // -1 once an action of the popup consumed the press.
+  int64_t pressTick = 0;
+  uint32_t pressTopLine = 0;
+  int64_t leftReleaseTick = -1, rightReleaseTick = -1;
+  // Where and when CONTROL went down, for the double-CONTROL gesture; tick 0 none.
+  int32_t ctrlDownX = 0, ctrlDownY = 0;
+  int64_t ctrlDownTick = 0;
+  // A bookmark being sent to another view with the right button.
+  uint8_t bookmarkSendMode = 0;
+  int32_t sendAnchorX = 0, sendBookmark = -1;
+  uint8_t draggingBookmark = 0, resizingBookmarkBar = 0;
+  // The help link of the tooltip and where the paint put its button.
+  char tooltipLink[50] = {};
+  HitRect tooltipLinkRect;
+  TogglePanel togglePanel;
+  SurfEngine surf;
 };
 
 // The view table, left to right (top to bottom when stacked).
