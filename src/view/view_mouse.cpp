@@ -333,25 +333,19 @@ LRESULT TextView::onLeftDown(HWND hwnd, WPARAM wp, LPARAM lp) {
   }
   if (infoBoxText[0] && hitButton(infoBoxClose, p.x, p.y, 1)) return 1;
   if (isOnScrollBar(p.x, p.y)) {
-    switch (scrollBarZone(p.x, p.y)) {
-      case 1:
+    int zone = scrollBarZone(p.x, p.y);
+    if (zone == 2) {
+      overviewDrag = 1;
+      clickOverviewStrip(p.x, p.y);
+    } else if (zone == 1 || zone == 3) {
+      // Above or below the thumb: a page, as the keys page.
+      if (zone == 1)
         scrollUpLines(pageSize());
-        leftButtonDown = 0;
-        leftPressedHere = 0;
-        refresh();
-        break;
-      case 2:
-        overviewDrag = 1;
-        clickOverviewStrip(p.x, p.y);
-        break;
-      case 3:
+      else
         scrollDownLines(pageSize());
-        leftButtonDown = 0;
-        leftPressedHere = 0;
-        refresh();
-        break;
-      default:
-        break;
+      leftButtonDown = 0;
+      leftPressedHere = 0;
+      refresh();
     }
     return 1;
   }

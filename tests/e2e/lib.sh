@@ -94,6 +94,13 @@ e2e_wait_exit() {
   e2e_pid=
 }
 
+# The text area of a screenshot of the window at X, Y (WIDTH x HEIGHT, as xdotool's
+# getwindowgeometry --shell sets them) as a checksum, to tell whether the text moved.
+e2e_text_sum() {
+  convert "$1" -crop "$((WIDTH - 40))x$((HEIGHT - 120))+$((X + 20))+$((Y + 60))" +repage \
+    -colorspace Gray -threshold 50% gray:- 2>/dev/null | md5sum | cut -d' ' -f1
+}
+
 # The number of text lines in a region (x y width height) of a screenshot: runs of pixel rows
 # that hold dark ink, separated by rows without any.
 e2e_text_lines() {

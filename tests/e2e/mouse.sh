@@ -7,12 +7,6 @@ mkdir -p "$folder"
 for i in $(seq -w 1 40); do echo "first file line $i"; done >"$folder/a-first.txt"
 for i in $(seq -w 1 60); do echo "second file content line $i"; done >"$folder/b-second.txt"
 
-# The text area of a screenshot as a checksum, to tell whether the text moved.
-text_sum() {
-  convert "$1" -crop "$((WIDTH - 40))x$((HEIGHT - 120))+$((X + 20))+$((Y + 60))" +repage \
-    -colorspace Gray -threshold 50% gray:- 2>/dev/null | md5sum | cut -d' ' -f1
-}
-
 e2e_start "$folder"
 id=$(e2e_wait_window "Brelvin View" 60) || { cat "$e2e_tmp/out.log"; e2e_fail "no frame window"; }
 sleep 2
@@ -32,7 +26,7 @@ for _ in $(seq 25); do
   sleep 0.2
 done
 [ "$title" = "b-second.txt" ] || e2e_fail "title after the move: '$title'"
-before=$(text_sum "$(e2e_shot mouse_over_second)")
+before=$(e2e_text_sum "$(e2e_shot mouse_over_second)")
 
 e2e_key ctrl+g
 box=$(e2e_wait_window "Goto line number:" 30) || e2e_fail "no goto dialog"
@@ -41,7 +35,7 @@ xdotool type --delay 80 5
 sleep 0.5
 e2e_key Return
 sleep 2
-after=$(text_sum "$(e2e_shot mouse_goto_line)")
+after=$(e2e_text_sum "$(e2e_shot mouse_goto_line)")
 [ "$after" != "$before" ] || e2e_fail "the goto did not move the text"
 e2e_focus "$id"
 e2e_key alt+F4

@@ -5,10 +5,12 @@
 
 #include "base/text_utils.h"
 #include "marks/clip_record.h"
+#include "view/clip_test_support.h"
 #include "view/search_view_support.h"
 
 namespace {
 
+using cliptest::clipboardText;
 using searchtest::fakeNow;
 
 enum Mods : int { NONE = 0, SHIFT = 1, CTRL = 2, ALT = 4 };
@@ -18,19 +20,6 @@ SHORT modifierState(int key) {
   bool down = (key == VK_SHIFT && (heldMods & SHIFT)) || (key == VK_CONTROL && (heldMods & CTRL)) ||
               (key == VK_MENU && (heldMods & ALT));
   return down ? static_cast<SHORT>(0x8000) : 0;
-}
-
-std::string clipboardText() {
-  std::string text = "<none>";
-  if (!OpenClipboard(nullptr)) return "<not opened>";
-  HANDLE data = GetClipboardData(CF_TEXT);
-  if (data) {
-    const char *p = static_cast<const char *>(GlobalLock(data));
-    if (p) text = p;
-    GlobalUnlock(data);
-  }
-  CloseClipboard();
-  return text;
 }
 
 void emptyClipboard() {
