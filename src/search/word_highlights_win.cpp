@@ -285,3 +285,6 @@ void TextView::quickHighlight(int32_t row, int32_t column, int allViews) {
     v->refresh();
   }
 }
+
+// Not built yet: a filtered line is not opened in another view.
+int TextView::openFilteredLineElsewhere(int32_t, int32_t, char, int) { return 9; }

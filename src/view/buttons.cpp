@@ -6,7 +6,11 @@ int32_t eventLogMode = 0;
 uint8_t eventLogVisible = 0;
 uint8_t eventLogFullWidth = 0;
 
-void TextView::hoverTooltips(int32_t, int32_t) {}
+bool TextView::hoverTooltips(int32_t, int32_t) { return false; }
+bool TextView::overTextButton(int32_t, int32_t) { return false; }
+bool TextView::overFindLineButton(int32_t, int32_t) { return false; }
+int TextView::onButtonClick(int32_t, int32_t, int) { return 0; }
+int TextView::onButtonClickAlt(int32_t, int32_t, int) { return 0; }
 
 #include <cstdio>
 

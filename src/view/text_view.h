@@ -12,6 +12,7 @@
 #include "search/path_selection.h"
 #include "search/search_context.h"
 #include "search/search_scan.h"
+#include "view/surf_engine.h"
 #include "view/toggle_panel.h"
 
 class TextStore;
@@ -144,11 +145,15 @@ class AssistPopup {
   int open(int32_t x, int32_t y, int32_t pressY, int leftPress, int mode);
   void close();
   void onMouseMove(int32_t x, int32_t y);
+  // The action of the icon under the point, 0 none; closes the popup unless keepOpen.
+  int32_t actionAt(int32_t x, int32_t y, int keepOpen);
   int32_t kindCode() const { return mode * 100 + variant; }
   bool isOpen() const { return mode != 0; }
   void paint(HDC dc);
   int32_t mode = 0;
   int32_t variant = 0;
+  // Opened by a left press; its release must not act on an icon.
+  uint8_t leftPress = 0;
 };
 
 // A mouse selection: inside one line (lastLine -1) by columns of the expanded line, or whole
@@ -395,7 +400,7 @@ class TextView {
   void setPositionSource(int source);
   void setUndoPoint(const char *tag);
   void updateCursor();
-  void hoverTooltips(int32_t x, int32_t y);
+  bool hoverTooltips(int32_t x, int32_t y);
   void onClipboardChanged();
   bool markFindMaskReset();
 
@@ -656,6 +661,24 @@ class TextView {
   bool dragBookmark(int32_t x, int32_t y);
   bool endBookmarkDrag(int32_t x = 0, int32_t y = 0);
 
+  // Mouse input: the move and button branches of the message handler.
+  LRESULT onMouseMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+  LRESULT onMouseMove(HWND hwnd, WPARAM wp, LPARAM lp);
+  LRESULT onLeftDown(HWND hwnd, WPARAM wp, LPARAM lp);
+  LRESULT onLeftUp(HWND hwnd, WPARAM wp, LPARAM lp);
+  LRESULT onRightDown(HWND hwnd, WPARAM wp, LPARAM lp);
+  LRESULT onRightUp(HWND hwnd, WPARAM wp, LPARAM lp);
+  LRESULT onMiddleDown(HWND hwnd, WPARAM wp, LPARAM lp);
+  LRESULT onMiddleUp(HWND hwnd, WPARAM wp, LPARAM lp);
+  // A click outside the text rows: 1 when something took it.
+  int onOuterClick(UINT msg, int32_t x, int32_t y);
+  // Entries of the buttons, the selections, the bookmark bar and the popup that the mouse calls.
+  bool overTextButton(int32_t x, int32_t y);
+  bool overFindLineButton(int32_t x, int32_t y);
+  int onButtonClick(int32_t x, int32_t y, int right);
+  int onButtonClickAlt(int32_t x, int32_t y, int right);
+  int runPopupAction(int32_t action, int32_t kindCode);
+
   // Fields, in the order the object lays them out.
   HWND window = nullptr;
   char rowText[kScreenRows][kRowSlot] = {};
@@ -902,6 +925,21 @@ class TextView {
   int32_t tapX = -1, tapY = -1;
   int64_t tapTick = 0;
   char commandBuffer[4096] = {};
+  // Mouse input. The last mouse position is mouseX, mouseY above.
+  uint8_t leftPressedHere = 0;
+  int32_t pressX = 0, pressY = 0;
+  // -1 once an action of the popup consumed the press.
+  int64_t pressTick = 0;
+  uint32_t pressTopLine = 0;
+  int64_t leftReleaseTick = -1, rightReleaseTick = -1;
+  // Where and when CONTROL went down, for the double-CONTROL gesture; tick 0 none.
+  int32_t ctrlDownX = 0, ctrlDownY = 0;
+  int64_t ctrlDownTick = 0;
+  // The help link of the tooltip and where the paint put its button.
+  char tooltipLink[50] = {};
+  HitRect tooltipLinkRect;
+  TogglePanel togglePanel;
+  SurfEngine surf;
 };
 
 // The bookmark table, shared by all views.

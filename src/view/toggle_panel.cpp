@@ -3,3 +3,4 @@
 
 void TogglePanel::layout(int32_t, int32_t, int32_t, bool, HDC, HFONT) {}
 void TogglePanel::draw(HDC, HFONT) {}
+bool TogglePanel::followMouse(int32_t, int32_t, int32_t, int32_t) { return false; }
