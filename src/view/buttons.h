@@ -55,9 +55,46 @@ enum ButtonSlot : int {
   // Anchors of the view's own menus.
   BTN_OPEN,
   BTN_LOAD_CLIP,
-  BTN_SLOT_COUNT
+  // Buttons that no painted bar holds yet: a painter that draws one places its rectangle here.
+  BTN_RELOAD,
+  BTN_POSTPONED_RELOAD,
+  BTN_SKIPPED_LARGE,
+  BTN_ACCENT,
+  BTN_PUNCT,
+  BTN_COPY_BMSET,
+  BTN_CLEAR_BMSET,
+  BTN_BOOKMARKS,
+  BTN_ADDRESS,
+  BTN_CONFIG_FILE,
+  BTN_SETUP,
+  BTN_OPEN2,
+  BTN_APPEND,
+  BTN_LOAD_FILTER,
+  BTN_DESKTOP_ICON,
+  BTN_MAIN_FONT,
+  BTN_DETAILS,
+  BTN_FIND_DIALOG,
+  // From here on in the second table of rectangles (TextView::buttonRect).
+  BTN_COPY_HINT,
+  BTN_BOOKMARK_HINT,
+  BTN_EASY,
+  BTN_WEB_PAGE,
+  BTN_BMSET_SELECT,
+  BTN_BMSET_UNFILED,
+  BTN_SAVE_FILE,
+  BTN_REVERT_FILE,
+  BTN_REEDIT_NEXT,
+  BTN_STOP_EDIT,
+  BTN_NEXT_FILE,
+  BTN_PREV_FILE,
+  BTN_SLOT_COUNT,
+  // The digit field is the statistics button.
+  BTN_STATS = BTN_DIGITS
 };
-static_assert(BTN_SLOT_COUNT <= 61, "the slots fit the view's button rectangles");
+constexpr int kButtonRects = 61;
+constexpr int kHitRects2 = 22;
+static_assert(BTN_COPY_HINT == kButtonRects, "the first table is full before the second");
+static_assert(BTN_SLOT_COUNT <= kButtonRects + kHitRects2, "the slots fit the view's rectangles");
 
 // The event log at the lower right: mode 0 hidden (fresh messages fade out), 1 shown while
 // the mouse rests on its button, 2 shown until clicked again.
@@ -65,3 +102,12 @@ extern int32_t eventLogMode;
 extern uint8_t eventLogVisible;
 // Shown across the view instead of the right 400 px.
 extern uint8_t eventLogFullWidth;
+// Bookmarks are made by CONTROL and a right click (else ALT and a click); bookmark sets
+// without a file are left out of the selectors. Only the hint buttons read and flip these.
+extern uint8_t bookmarksOnCtrlRight;
+extern uint8_t hideFilelessBookmarkSets;
+// The address of the product information page; empty: the web-page button does nothing.
+extern char productInfoPage[200];
+
+// A panel entry's tooltip text: ":code:" texts get the code page information.
+const char *tooltipText(const char *entryText);

@@ -13,6 +13,7 @@
 #include "search/search_context.h"
 #include "search/search_scan.h"
 #include "view/surf_engine.h"
+#include "view/hit_rect.h"
 #include "view/toggle_panel.h"
 
 class TextStore;
@@ -29,27 +30,6 @@ constexpr int kGridColumnsMax = 790;
 constexpr int kGridRowsMax = 590;
 constexpr int kMaxViews = 100;
 constexpr int kStatusMax = 4095;
-
-// The rectangle of an on-screen control that the mouse is tested against; -1 edges while not
-// placed.
-struct HitRect {
-  int32_t left = -1, right = -1, top = -1, bottom = -1;
-  uint8_t flag = 0;
-  int64_t hoverTick = 0;
-
-  void set(int32_t x, int32_t y, int32_t width, int32_t height) {
-    left = x;
-    top = y;
-    right = x + width;
-    bottom = y + height;
-  }
-  void setFromRect(const RECT &r) {
-    left = r.left;
-    top = r.top;
-    right = r.right;
-    bottom = r.bottom;
-  }
-};
 
 // A view's position and search state; a bookmark is a copy of it.
 struct ViewPosition {
@@ -819,7 +799,7 @@ class TextView {
   ClipUrlMenu clipUrlMenu;
   // The chrome and the overlays: the last known answer whether there are results to focus;
   // the tooltip (a leading "!" centres it on its anchor) until its expiry; the line-and-column
-  // box beside the mouse; the icon that ends a horizontal shift; the option toggle panel.
+  // box beside the mouse; the icon that ends a horizontal shift.
   uint8_t resultsToFocus = 0;
   char tooltipText[500] = {};
   int64_t tooltipExpiry = 0;
@@ -828,7 +808,6 @@ class TextView {
   int64_t posBoxLine = 0;
   int32_t posBoxColumn = 0, posBoxValue = -1;
   uint8_t shiftIconOn = 0;
-  TogglePanel togglePanel;
   // Where the last paint put the tooltip's and the loading box's text; empty when none.
   RECT tooltipRect = {}, loadingRect = {};
 
@@ -935,11 +914,34 @@ class TextView {
   // Where and when CONTROL went down, for the double-CONTROL gesture; tick 0 none.
   int32_t ctrlDownX = 0, ctrlDownY = 0;
   int64_t ctrlDownTick = 0;
-  // The help link of the tooltip and where the paint put its button.
+  SurfEngine surf;
+
+  // On-screen buttons: the option toggle panel over the search-settings button, and the hover
+  // state of the open menu's and the clip-URL menu's items.
+  TogglePanel togglePanel{this};
+  HitRect menuHover[15];
+
+  // The tooltip's help link and where the paint put its button.
   char tooltipLink[50] = {};
   HitRect tooltipLinkRect;
-  TogglePanel togglePanel;
-  SurfEngine surf;
+
+  // On-screen buttons: the hit tests the mouse asks first, and the two click dispatchers
+  // (press, release): 1 when a button took the click.
+  // On-screen buttons: slots, hover, tooltips and the clicks that do not fit one line.
+  HitRect &buttonRect(int slot);
+  void rectFromSize(HitRect &rect, int32_t x, int32_t y, int32_t width, int32_t height);
+  bool hoverButton(HitRect &button, int32_t x, int32_t y, const char *text, int noEcho);
+  void logHintLines(HitRect &button);
+  const char *buttonTooltip(int slot, char *buffer, size_t size);
+  void onFilterButton(int32_t x, int32_t y, int right, bool icon);
+  void flipAccents();
+  void flipPunctuation();
+  int onConfigButtons(int right, bool setup);
+  void onEventLogButton(int right);
+  // Loading through dialogs and from the clipboard: mode 0 and 8 open, 1 and 9 append, 2 and 3
+  // an address; the clipboard 0 load, 1 append, 2 reset; the list loads open or append.
+  int openLoadDialog(int32_t mode);
+  int loadClipboardList(int append);
 };
 
 // The bookmark table, shared by all views.

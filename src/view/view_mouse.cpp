@@ -11,6 +11,7 @@
 #include "config/config_file.h"
 #include "config/settings_store.h"
 #include "marks/bookmarks.h"
+#include "view/buttons.h"
 #include "marks/clip_record.h"
 #include "render/background.h"
 #include "search/find_dialog.h"
@@ -145,7 +146,8 @@ LRESULT TextView::onMouseMove(HWND hwnd, WPARAM wp, LPARAM lp) {
   const bool panels = openMenu.open || togglePanel.shown;
   if (openMenu.open && openMenu.closeIfLeft(x, y, openMenu.items[0].rect.top - 10)) level = 2;
   if ((openMenu.open || togglePanel.shown) &&
-      togglePanel.followMouse(x, y, togglePanel.buttonTop, togglePanel.buttonBottom))
+      togglePanel.followMouse(x, y, buttonRect(BTN_ONE_CLICK).top,
+                              buttonRect(BTN_ONE_CLICK).bottom))
     level = 2;
   if (panels) {
     if (hoverTooltips(x, y)) return 1;
@@ -319,7 +321,9 @@ LRESULT TextView::onLeftDown(HWND hwnd, WPARAM wp, LPARAM lp) {
     return 1;
   }
   if (togglePanel.shown) {
-    if (togglePanel.followMouse(p.x, p.y, togglePanel.buttonTop, togglePanel.buttonBottom)) redraw();
+    if (togglePanel.followMouse(p.x, p.y, buttonRect(BTN_ONE_CLICK).top,
+                                buttonRect(BTN_ONE_CLICK).bottom))
+      redraw();
     return 1;
   }
   if (openMenu.open) return 1;
