@@ -6,6 +6,7 @@
 #include "marks/bookmarks.h"
 #include "render/overlays.h"
 #include "search_view_support.h"
+#include "view/modal_script.h"
 #include "view/master_frame.h"
 
 namespace {
@@ -14,19 +15,6 @@ using searchtest::SearchViewTest;
 
 constexpr int32_t kEdge = 400, kRight = 520, kTop = 40, kRow = 14;
 
-std::function<void(HWND)> &modalScript() {
-  static std::function<void(HWND)> script;
-  return script;
-}
-HHOOK modalHook = nullptr;
-LRESULT CALLBACK onModalActivate(int code, WPARAM wp, LPARAM lp) {
-  if (code == HCBT_ACTIVATE && modalScript()) {
-    std::function<void(HWND)> script = modalScript();
-    modalScript() = nullptr;
-    script(reinterpret_cast<HWND>(wp));
-  }
-  return CallNextHookEx(modalHook, code, wp, lp);
-}
 
 class BookmarkBarTest : public SearchViewTest {
  protected:
@@ -35,11 +23,10 @@ class BookmarkBarTest : public SearchViewTest {
     savedWide = bookBarWidthWide;
     savedNarrow = bookBarWidthNarrow;
     savedThird = masterFrame.thirdWidth;
-    modalHook = SetWindowsHookExA(WH_CBT, onModalActivate, nullptr, GetCurrentThreadId());
+    modaltest::install();
   }
   void TearDown() override {
-    UnhookWindowsHookEx(modalHook);
-    modalScript() = nullptr;
+    modaltest::remove();
     for (int32_t i = 0; i < kBookmarkSlots; i++) *bookmarkSlot(i) = ViewPosition();
     currentBookmark = -1;
     activeBookmarkSet = -1;
@@ -174,7 +161,7 @@ TEST_F(BookmarkBarTest, CurrentRemarkClickedTwiceOpensItsDialog) {
   snprintf(b->clipText, sizeof b->clipText, "a remark");
   std::string title, button;
   bool opened = false;
-  modalScript() = [&](HWND dialog) {
+  modaltest::script() = [&](HWND dialog) {
     opened = true;
     char text[100] = {};
     GetWindowTextA(dialog, text, sizeof text);

@@ -7,6 +7,7 @@
 #include "search/find_dialog.h"
 #include "search/find_replace.h"
 #include "search_view_support.h"
+#include "view/modal_script.h"
 
 namespace {
 
@@ -169,29 +170,15 @@ TEST_F(FindDialogTest, ReplaceRequestRefusesOverlongTexts) {
 }
 
 // The modal dialogs, driven from a CBT hook once they activate.
-std::function<void(HWND)> &modalScript() {
-  static std::function<void(HWND)> script;
-  return script;
-}
-HHOOK modalHook = nullptr;
-LRESULT CALLBACK onModalActivate(int code, WPARAM wp, LPARAM lp) {
-  if (code == HCBT_ACTIVATE && modalScript()) {
-    std::function<void(HWND)> script = modalScript();
-    modalScript() = nullptr;
-    script(reinterpret_cast<HWND>(wp));
-  }
-  return CallNextHookEx(modalHook, code, wp, lp);
-}
 
 class InputDialogTest : public FindDialogTest {
  protected:
   void SetUp() override {
     FindDialogTest::SetUp();
-    modalHook = SetWindowsHookExA(WH_CBT, onModalActivate, nullptr, GetCurrentThreadId());
+    modaltest::install();
   }
   void TearDown() override {
-    UnhookWindowsHookEx(modalHook);
-    modalScript() = nullptr;
+    modaltest::remove();
     FindDialogTest::TearDown();
   }
   static void post(HWND dialog, int id) {
@@ -212,7 +199,7 @@ TEST_F(InputDialogTest, RemarkDialogEditsTheRemarkOrLeavesIt) {
   } cases[] = {{IDCANCEL, "ignored", true, "old remark"}, {IDOK, "new remark", false, "new remark"}};
   for (const Case &c : cases) {
     std::string shown, title, button;
-    modalScript() = [&](HWND dialog) {
+    modaltest::script() = [&](HWND dialog) {
       shown = itemText(dialog, 901);
       title = caption(dialog);
       button = itemText(dialog, IDOK);
@@ -227,7 +214,7 @@ TEST_F(InputDialogTest, RemarkDialogEditsTheRemarkOrLeavesIt) {
   }
   // Creating one keeps the template's texts.
   std::string title;
-  modalScript() = [&](HWND dialog) {
+  modaltest::script() = [&](HWND dialog) {
     title = caption(dialog);
     post(dialog, IDCANCEL);
   };
@@ -242,7 +229,7 @@ TEST_F(InputDialogTest, HighlightDialogAppendsAnEntryEveryTime) {
   ASSERT_NE(list, nullptr);
   list->reset();
   for (int i = 0; i < 2; i++) {
-    modalScript() = [&](HWND dialog) {
+    modaltest::script() = [&](HWND dialog) {
       SetDlgItemTextA(dialog, 921, "alpha");
       post(dialog, IDOK);
     };

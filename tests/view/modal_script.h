@@ -1,0 +1,33 @@
+#pragma once
+// Runs a script on the next modal dialog as it activates, from a CBT hook of the test's thread;
+// the script ends the dialog. Hook while a test runs, unhook at its end.
+#include <windows.h>
+
+#include <functional>
+
+namespace modaltest {
+
+inline std::function<void(HWND)> &script() {
+  static std::function<void(HWND)> s;
+  return s;
+}
+inline HHOOK &hook() {
+  static HHOOK h = nullptr;
+  return h;
+}
+inline LRESULT CALLBACK onActivate(int code, WPARAM wp, LPARAM lp) {
+  if (code == HCBT_ACTIVATE && script()) {
+    std::function<void(HWND)> run = script();
+    script() = nullptr;
+    run(reinterpret_cast<HWND>(wp));
+  }
+  return CallNextHookEx(hook(), code, wp, lp);
+}
+inline void install() { hook() = SetWindowsHookExA(WH_CBT, onActivate, nullptr, GetCurrentThreadId()); }
+inline void remove() {
+  UnhookWindowsHookEx(hook());
+  hook() = nullptr;
+  script() = nullptr;
+}
+
+}  // namespace modaltest
