@@ -149,26 +149,38 @@ TEST_F(MouseTest, DoubleClickAboveTheMaskLinesRaisesTheViews) {
   ASSERT_NE(second, nullptr);
   second->toggleMaximize(0);
   ASSERT_TRUE(second->isMaximized());
-  click(colX(3), rowY(4));
+  // Past the end of the line: no word there to mark.
+  click(colX(40), rowY(4));
   fakeNow() += 100;
-  click(colX(3), rowY(4));
+  click(colX(40), rowY(4));
   EXPECT_FALSE(second->isMaximized());
 }
 
-// Straight down from the press the left button surfs; the selection stays as it was.
-TEST_F(MouseTest, LeftDragStraightDownLeavesTheSelection) {
+// Straight down from the press the left button surfs: the selection is not stretched to the
+// row the mouse reached. Moved sideways as well, the drag stretches it.
+TEST_F(MouseTest, LeftDragStraightDownSurfsInsteadOfSelecting) {
   ASSERT_NE(openTwoFiles(), nullptr);
-  press(colX(4), rowY(5), SHIFT);
-  v->selectionAnchor = static_cast<int32_t>(v->pos.topLine) + 5;
-  v->selection.firstLine = v->selectionAnchor;
-  v->selection.firstColumn = v->selection.lastColumn = 4;
-  leftButtonDown = 1;
-  mouse(WM_MOUSEMOVE, colX(4), rowY(5) + 10, NONE, MK_LBUTTON);
-  EXPECT_EQ(v->selection.firstLine, v->selectionAnchor);
-  EXPECT_EQ(v->selection.lastLine, -1);
-  EXPECT_EQ(v->selection.firstColumn, 4);
-  EXPECT_EQ(v->selection.lastColumn, 4);
-  v->selectionAnchor = -1;
+  struct Case {
+    int32_t dx, dy;
+    bool stretched;
+  } cases[] = {{0, 10, false}, {2, -10, false}, {3 * v->charWidth, 10, true}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(testing::Message() << c.dx << "," << c.dy);
+    v->clearSelection(0);
+    v->pos.topLine = 10;
+    fakeNow() += 10000;
+    press(colX(4), rowY(5), SHIFT);
+    ASSERT_GE(v->selectionAnchor, 0);
+    leftButtonDown = 1;
+    mouse(WM_MOUSEMOVE, colX(4) + c.dx, rowY(5) + c.dy, NONE, MK_LBUTTON);
+    // The press selected a word on its own line; only a drag that follows the mouse reaches
+    // another line.
+    const bool stretched = v->selection.lastLine != -1 && v->selection.lastLine != v->selection.firstLine;
+    EXPECT_EQ(stretched, c.stretched);
+    release(colX(4) + c.dx, rowY(5) + c.dy);
+    leftButtonDown = 0;
+  }
+  v->clearSelection(0);
 }
 
 // CONTROL+left on a mask line copies that mask, whatever column it hits.
