@@ -304,6 +304,7 @@ int TextView::paint(HWND hwnd, int32_t x0, int32_t y0) {
   drawInfoBox(back, y0);
   drawPopups(back, x0);
   drawOverlayBoxes(back, x0, y0);
+  if (assistPopup.isOpen()) assistPopup.paint(back);
 
   BitBlt(dc, 0, 0, width, height, back, 0, 0, SRCCOPY);
   if (previousFont) SelectObject(back, previousFont);

@@ -1,4 +1,5 @@
-// The least of the on-screen buttons, until they are built: no tooltips.
+// The on-screen buttons, as far as they are built: the tooltip, the info box and the hit test;
+// no button is placed yet, so none is hit.
 #include "view/text_view.h"
 
 bool TextView::hoverTooltips(int32_t, int32_t) { return false; }
@@ -6,6 +7,8 @@ bool TextView::overTextButton(int32_t, int32_t) { return false; }
 bool TextView::overFindLineButton(int32_t, int32_t) { return false; }
 int TextView::onButtonClick(int32_t, int32_t, int) { return 0; }
 int TextView::onButtonClickAlt(int32_t, int32_t, int) { return 0; }
+
+#include <cstring>
 
 #include "base/clock.h"
 #include "base/text_utils.h"
@@ -21,8 +24,33 @@ bool TextView::hitButton(HitRect &button, int32_t x, int32_t y, int testOnly) {
   return true;
 }
 
-// Tooltips are not built yet.
-void TextView::setTooltip(const char *, int, int32_t, int32_t) {}
+void TextView::setTooltip(const char *text, int keepPosition, int32_t x, int32_t y) {
+  tooltipLink[0] = 0;
+  if (!text) {
+    tooltipText[0] = 0;
+    tooltipExpiry = 0;
+    return;
+  }
+  copyBounded(tooltipText, text, sizeof tooltipText);
+  // "@(name)" names the help page the tooltip's link opens; the text ends before it.
+  if (char *open = strstr(tooltipText, "@(")) {
+    if (char *close = strchr(open + 2, ')')) {
+      size_t n = static_cast<size_t>(close - open - 2);
+      if (n >= sizeof tooltipLink) n = sizeof tooltipLink - 1;
+      memcpy(tooltipLink, open + 2, n);
+      tooltipLink[n] = 0;
+      *open = 0;
+    }
+  }
+  tooltipExpiry = currentTick() + 10000;
+  if (x > 0) {
+    tooltipX = x;
+    tooltipY = y;
+  } else if (!keepPosition) {
+    tooltipX = mouseX;
+    tooltipY = mouseY;
+  }
+}
 
 void TextView::showInfoBox(const char *text, int kind) {
   if (text) {
