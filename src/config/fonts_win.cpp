@@ -25,6 +25,13 @@ void describeFont(int32_t slot, LOGFONTA *out) {
   out->lfOutPrecision = spec.outPrecision;
   out->lfCharSet = spec.charSet;
   copyBounded(out->lfFaceName, settingsStore.fontName(slot), 22);
+  // The text grid needs one width for every character. A main font that names no pitch asks
+  // for a fixed one, so that where its face is missing (Fixedsys and Courier New under Wine) the
+  // font mapper falls back to a fixed-pitch face and not to a proportional one.
+  if ((slot == FONT_MAIN1 || slot == FONT_MAIN2) && (out->lfPitchAndFamily & 3) == DEFAULT_PITCH) {
+    BYTE family = out->lfPitchAndFamily & 0xF0;
+    out->lfPitchAndFamily = FIXED_PITCH | (family ? family : FF_MODERN);
+  }
 }
 
 int createFonts() {

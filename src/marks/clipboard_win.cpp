@@ -15,6 +15,7 @@
 #include "text/text_block.h"
 #include "text/text_store.h"
 #include "view/text_view.h"
+#include "view/view_messages.h"
 #include "view/view_window.h"
 
 ClipboardFailHookFn clipboardFailHook = nullptr;
@@ -155,6 +156,7 @@ int TextView::copyViewText(int all) {
 
 int TextView::showCopyStatus() {
   showStatus(clipRecord.statusText(), 0, 0);
+  if (infoBoxKind == 2) showStatsInfo(false, 0, 0);
   refresh();
   return 0;
 }
@@ -344,6 +346,8 @@ void applyDialog(HWND dialog, const uint8_t *checked) {
   s.minLines = static_cast<int32_t>(strtol(number, nullptr, 10));
   if (s.autoReload || s.autoAppend || s.searchInView[0] || s.searchInView[1] || s.searchInView[2])
     if (setClipViewer() != 0) logError(0, "cannot listen to clipboard changes");
+  // A change notice cut short while the dialog ran must not keep later notices away.
+  clipChainBusy = 0;
 }
 
 }  // namespace

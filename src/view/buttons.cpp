@@ -8,10 +8,12 @@ bool TextView::overFindLineButton(int32_t, int32_t) { return false; }
 int TextView::onButtonClick(int32_t, int32_t, int) { return 0; }
 int TextView::onButtonClickAlt(int32_t, int32_t, int) { return 0; }
 
+#include <cstdio>
 #include <cstring>
 
 #include "base/clock.h"
 #include "base/text_utils.h"
+#include "marks/clip_record.h"
 
 bool TextView::hitButton(HitRect &button, int32_t x, int32_t y, int testOnly) {
   if (button.left < 0) return false;
@@ -64,4 +66,21 @@ void TextView::showInfoBox(const char *text, int kind) {
     infoBoxClose = HitRect();
   }
   redraw();
+}
+
+void TextView::clipboardStatsText(char *buffer, int32_t size) {
+  if (!buffer || size <= 10) return;
+  int32_t bytes = 0, lines = 0, words = 0;
+  clipRecord.stats(&bytes, &lines, &words);
+  snprintf(buffer, static_cast<size_t>(size - 10), "clipboard:\n%d bytes, %d lines, %d words",
+           static_cast<int>(bytes), static_cast<int>(lines), static_cast<int>(words));
+}
+
+// The statistics as the info box (kind 2, renewed after every copy while shown). The tooltip
+// form waits for the tooltips.
+void TextView::showStatsInfo(bool asTooltip, int32_t, int32_t) {
+  if (asTooltip) return;
+  char text[500];
+  clipboardStatsText(text, sizeof text);
+  showInfoBox(text, 2);
 }

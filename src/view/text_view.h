@@ -245,6 +245,8 @@ class TextView {
   bool hitButton(HitRect &button, int32_t x, int32_t y, int testOnly);
   void setTooltip(const char *text, int keepPosition, int32_t x, int32_t y);
   void showInfoBox(const char *text, int kind);
+  void showStatsInfo(bool asTooltip, int32_t x, int32_t y);
+  void clipboardStatsText(char *buffer, int32_t size);
   void onBeforeClose();
   void setWheelHitMode(int on, int tag);
   bool runUserKey(const char *name, int unused);

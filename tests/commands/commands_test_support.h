@@ -84,17 +84,6 @@ class TempFolder {
   std::vector<std::string> files_, folders_;
 };
 
-inline std::string readWhole(const std::string &path) {
-  std::string out;
-  FILE *f = fsOpen(path.c_str(), "rb");
-  if (!f) return "<missing>";
-  char buffer[4096];
-  size_t n;
-  while ((n = fread(buffer, 1, sizeof buffer, f)) > 0) out.append(buffer, n);
-  fclose(f);
-  return out;
-}
-
 inline bool exists(const std::string &path) {
   FsStatRecord st;
   return fsStat(path.c_str(), &st) == 0;

@@ -18,17 +18,7 @@
 namespace {
 
 using configtest::logged;
-
-std::string readAll(const std::string &path) {
-  std::string out;
-  FILE *f = fopen(path.c_str(), "rb");
-  if (!f) return "<missing>";
-  char buffer[4096];
-  size_t n;
-  while ((n = fread(buffer, 1, sizeof buffer, f)) > 0) out.append(buffer, n);
-  fclose(f);
-  return out;
-}
+using testsupport::readWhole;
 
 struct Box {
   std::string text, caption;
@@ -68,7 +58,7 @@ class ConfigWrite : public readertest::ReaderTest {
     FILE *f = fopen(out.path(), "wb");
     *rc = writer(f);
     fclose(f);
-    return readAll(out.path());
+    return readWhole(out.path());
   }
 };
 
@@ -87,7 +77,7 @@ TEST_F(ConfigWrite, ChangedSettingsAreRewrittenInTheirLinesAndTheRestIsKept) {
   ASSERT_EQ(settingsStore.setFlag(SET_AUTOFILTER, 0), 0);
   ASSERT_EQ(settingsStore.setString(SET_HISTORYMAXSTEPS, "9"), 0);
   ASSERT_EQ(configFile.save(), 0);
-  EXPECT_EQ(readAll(file->path()),
+  EXPECT_EQ(readWhole(file->path()),
             "config-version 156\r\n"
             "// my own remark\r\n"
             "searchdelay 800\r\n"
@@ -98,7 +88,7 @@ TEST_F(ConfigWrite, ChangedSettingsAreRewrittenInTheirLinesAndTheRestIsKept) {
             "\r\nautofilter no\r\n"
             "\r\nhistorymaxsteps 9\r\n");
   // The saved file reads back with the new values.
-  ASSERT_EQ(loadText(readAll(file->path())), 0);
+  ASSERT_EQ(loadText(readWhole(file->path())), 0);
   EXPECT_EQ(settingsStore.getFlag(SET_SAVECONFIGONEXIT), 0);
   EXPECT_STREQ(settingsStore.fileMask(), ".cpp .log");
   EXPECT_EQ(settingsStore.getFlag(SET_AUTOFILTER), 0);
@@ -108,7 +98,7 @@ TEST_F(ConfigWrite, LineEndsAreRepairedAndCutLinesReported) {
   ASSERT_EQ(loadClean("config-version 156\r\r\nsearchdelay 800\nmaxload 300\r\nlast line"), 0);
   configFile.touch(CONF_WORDSHOWDELAY);
   ASSERT_EQ(configFile.save(), 0);
-  EXPECT_EQ(readAll(file->path()),
+  EXPECT_EQ(readWhole(file->path()),
             "config-version 156\r\nsearchdelay 800\r\nmaxload 300\r\nlast line\r\n"
             "\r\nwordshowdelay 0\r\n");
 
@@ -229,7 +219,7 @@ TEST_F(ConfigWrite, ARefusedEntryKeepsItsLineAndTheSaveGoesOn) {
   ASSERT_EQ(settingsStore.setFlag(SET_CASESEARCH, 1), 0);
   EXPECT_EQ(configFile.save(), 0);
   EXPECT_TRUE(logged("conf.save: wrong space content"));
-  EXPECT_EQ(readAll(file->path()),
+  EXPECT_EQ(readWhole(file->path()),
             "config-version 156\r\nspace 10:10\r\nsearchdelay 800\r\n\r\ncasesearch yes\r\n");
 }
 
@@ -238,7 +228,7 @@ TEST_F(ConfigWrite, ExitWithoutChangesWritesNothingAndChangedIdsAreListed) {
   ASSERT_EQ(loadClean(text), 0);
   const int64_t before = getFileTime(file->path());
   EXPECT_EQ(configFile.saveOnExit(), 1);
-  EXPECT_EQ(readAll(file->path()), text);
+  EXPECT_EQ(readWhole(file->path()), text);
   EXPECT_EQ(getFileTime(file->path()), before);
 
   for (int32_t id : std::vector<int32_t>{SET_SNAPAUTORELOAD, CONF_WORDSHOWDELAY, CONF_AREA, SET_AUTOFILTER, CONF_STARTBMSET,
@@ -247,7 +237,7 @@ TEST_F(ConfigWrite, ExitWithoutChangesWritesNothingAndChangedIdsAreListed) {
   snprintf(configFile.areaText, sizeof configFile.areaText, "1:2:3:4");
   EXPECT_EQ(configFile.saveOnExit(), 0);
   EXPECT_STREQ(configFile.changedIdsText, "1 3 4 11 13 222 223 250\n259 ");
-  EXPECT_NE(readAll(file->path()), text);
+  EXPECT_NE(readWhole(file->path()), text);
 }
 
 TEST_F(ConfigWrite, AFailedSaveKeepsTheOldFileAndShowsTheBox) {
@@ -265,7 +255,7 @@ TEST_F(ConfigWrite, AFailedSaveKeepsTheOldFileAndShowsTheBox) {
             std::string::npos)
       << boxes()[0].text;
   EXPECT_GT(configFile.saveStatus, 0);
-  EXPECT_EQ(readAll(file->path()), text);
+  EXPECT_EQ(readWhole(file->path()), text);
   EXPECT_EQ(configFile.isTouched(SET_CASESEARCH), 1);
   fsRemoveDir(beside.c_str());
 }

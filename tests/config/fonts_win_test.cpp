@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "config/config_file.h"
 #include "config/fonts.h"
 #include "config/settings_store.h"
 #include "reader_test_support.h"
@@ -71,6 +72,39 @@ TEST_F(Fonts, MissingNameKeepsTheOldFont) {
   EXPECT_NE(menufont, oldMenu);
   ASSERT_GT(GetObjectA(menufont, sizeof made, &made), 0);
   EXPECT_STREQ(made.lfFaceName, "Arial");
+}
+
+// The main fonts draw the text grid: whatever faces the system has, their characters are all of
+// one width, also where the named face is missing and the system picks another.
+TEST_F(Fonts, MainFontsHaveAFixedPitch) {
+  const uint8_t linuxBefore = configFile.linuxMode;
+  HDC dc = GetDC(nullptr);
+  ASSERT_NE(dc, nullptr);
+  struct Case {
+    uint8_t linuxMode;
+    int32_t slot;
+  } cases[] = {{0, FONT_MAIN1}, {0, FONT_MAIN2}, {1, FONT_MAIN1}, {1, FONT_MAIN2}};
+  for (const Case &c : cases) {
+    configFile.linuxMode = c.linuxMode;
+    settingsStore.setDefaultFonts();
+    ASSERT_EQ(createFonts(), 0);
+    HGDIOBJ old = SelectObject(dc, fontOf(c.slot));
+    TEXTMETRICA metrics = {};
+    GetTextMetricsA(dc, &metrics);
+    SIZE narrow = {}, wide = {};
+    GetTextExtentPoint32A(dc, "iiii", 4, &narrow);
+    GetTextExtentPoint32A(dc, "WWWW", 4, &wide);
+    char face[LF_FACESIZE] = {};
+    GetTextFaceA(dc, sizeof face, face);
+    SelectObject(dc, old);
+    SCOPED_TRACE(std::string(settingsStore.fontName(c.slot)) + " became " + face);
+    // The flag is named the other way round: set, it means a variable pitch.
+    EXPECT_EQ(metrics.tmPitchAndFamily & TMPF_FIXED_PITCH, 0);
+    EXPECT_EQ(narrow.cx, wide.cx);
+  }
+  ReleaseDC(nullptr, dc);
+  configFile.linuxMode = linuxBefore;
+  settingsStore.setDefaultFonts();
 }
 
 }  // namespace

@@ -65,10 +65,16 @@ e2e_shot() {
   echo "$file"
 }
 
-# The clipboard text up to its first NUL (Wine exports the whole block).
+# The clipboard text up to its first NUL (Wine exports the whole block), as X programs see it:
+# Wine turns CR LF into LF on the way.
 e2e_clip() {
   xclip -o -selection clipboard 2>/dev/null |
     python3 -c 'import sys; sys.stdout.buffer.write(sys.stdin.buffer.read().split(b"\0")[0])'
+}
+
+# The clipboard's plain text byte for byte, as Windows programs see it.
+e2e_win_clip() {
+  WINEPREFIX=$BVIEW_WINEPREFIX wine "$e2e_top/build/i686/e2e_clip_read.exe" 2>/dev/null
 }
 
 # Answers a message box captioned $1 with the key $2.

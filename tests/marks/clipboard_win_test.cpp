@@ -182,4 +182,26 @@ TEST_F(ClipViewTest, TrimmedCopiesFlashTheirLine) {
   EXPECT_STREQ(v->pos.clipText, "ab\n");
 }
 
+// A copy's status goes to the status line; the statistics box, while it is shown, follows the
+// copy, and any other info box is left alone.
+TEST_F(ClipViewTest, CopyStatusRenewsTheStatisticsBoxOnly) {
+  TextView *v = open({{"c:\\a\\one.txt", {"x"}}});
+  ASSERT_NE(v, nullptr);
+  ASSERT_EQ(clipRecord.copyText("one two"), 0);
+  v->showStatsInfo(false, 0, 0);
+  EXPECT_EQ(v->infoBoxKind, 2);
+  EXPECT_STREQ(v->infoBoxText, "clipboard:\n7 bytes, 1 lines, 2 words");
+  ASSERT_EQ(clipRecord.copyText("a b c\nd\n"), 0);
+  EXPECT_EQ(v->showCopyStatus(), 0);
+  EXPECT_STREQ(v->statusTextOf(), "copied 2 lines");
+  EXPECT_STREQ(v->infoBoxText, "clipboard:\n8 bytes, 2 lines, 4 words");
+
+  v->showInfoBox("a plain note", 0);
+  ASSERT_EQ(clipRecord.copyText("abc"), 0);
+  EXPECT_EQ(v->showCopyStatus(), 0);
+  EXPECT_STREQ(v->statusTextOf(), "copied 3 chars");
+  EXPECT_STREQ(v->infoBoxText, "a plain note");
+  EXPECT_EQ(v->infoBoxKind, 0);
+}
+
 }  // namespace

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <string>
 
+#include "base/file_system.h"
+
 namespace testsupport {
 
 // A unique path under the test temp folder: test programs of several builds and checkouts run
@@ -45,6 +47,19 @@ inline std::string readFileBytes(const std::string &path) {
   while ((n = fread(buffer, 1, sizeof buffer, f)) > 0) data.append(buffer, n);
   fclose(f);
   return data;
+}
+
+// The whole content of a file, "<missing>" when it cannot be opened, so a file that was never
+// written fails a comparison with an empty text.
+inline std::string readWhole(const std::string &path) {
+  std::string out;
+  FILE *f = fsOpen(path.c_str(), "rb");
+  if (!f) return "<missing>";
+  char buffer[4096];
+  size_t n;
+  while ((n = fread(buffer, 1, sizeof buffer, f)) > 0) out.append(buffer, n);
+  fclose(f);
+  return out;
 }
 
 }  // namespace testsupport

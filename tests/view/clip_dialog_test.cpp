@@ -4,6 +4,7 @@
 
 #include "config/config_file.h"
 #include "view/clip_test_support.h"
+#include "view/view_messages.h"
 
 using cliptest::click;
 using cliptest::ClipViewTest;
@@ -28,6 +29,7 @@ class ClipDialogTest : public ClipViewTest {
     configFile.clip = saved;
     configFile.clearTouched();
     clipDialogOwner = nullptr;
+    clipChainBusy = 0;
     ClipViewTest::TearDown();
   }
   // Opens the dialog with the script; the result of openClipDialog.
@@ -160,6 +162,10 @@ TEST_F(ClipDialogTest, ResetToDefaultsStoresNothingUntilApplied) {
 TEST_F(ClipDialogTest, ApplyStoresTheBoxesTheTextsAndTheLineCount) {
   ClipSettings &s = configFile.clip;
   s = ClipSettings();
+  // Cancel leaves the change notices' busy flag; Apply clears it.
+  clipChainBusy = 1;
+  EXPECT_EQ(run([&](HWND dialog) { click(dialog, IDCANCEL); }), 0);
+  EXPECT_EQ(clipChainBusy, 1);
   EXPECT_EQ(run([&](HWND dialog) {
               for (int id : {964, 965, 971, 982, 985, 987, 997}) CheckDlgButton(dialog, id, BST_CHECKED);
               CheckDlgButton(dialog, 986, BST_UNCHECKED);
@@ -185,6 +191,7 @@ TEST_F(ClipDialogTest, ApplyStoresTheBoxesTheTextsAndTheLineCount) {
   EXPECT_STREQ(s.findText[1], "text 969");
   EXPECT_STREQ(s.pathText[2], "text 973");
   EXPECT_EQ(s.minLines, 12);
+  EXPECT_EQ(clipChainBusy, 0);
   for (int item = CONF_VIEW1CLIPFIND; item <= CONF_VIEW3CLIPPATH; item++)
     EXPECT_EQ(configFile.isTouched(item), 1) << item;
   // Automation is on: the first view listens to clipboard changes.

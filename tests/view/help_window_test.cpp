@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "config/help_text.h"
+#include "render/help_links.h"
 #include "render/pictures.h"
 #include "text/neighbours.h"
 #include "text/text_store.h"
@@ -140,6 +141,83 @@ TEST_F(HelpWindow, PicturesAreDecodedAndNamedInTheTable) {
     used.insert(name);
   }
   EXPECT_EQ(used, known) << "every picture is shown somewhere";
+}
+
+// Walks the help page by page as the view shows it: every link shows its text, coded as a link,
+// and a click on that text leads to a line of the help; every picture line shows empty and
+// places its picture beside it.
+TEST_F(HelpWindow, LinksAreCodedAndPicturesPlaced) {
+  ASSERT_EQ(view->openHelp(nullptr), 0);
+  TextBlock *block = helpBlock();
+  ASSERT_NE(block, nullptr);
+  view->pos.hOffset = 0;
+  int32_t firstRow = view->headerRowCount() + 1, lastRow = view->rows - 3;
+  ASSERT_GT(lastRow, firstRow + 10);
+  auto trimmed = [](std::string s) {
+    while (!s.empty() && s.back() == ' ') s.pop_back();
+    return s;
+  };
+
+  int links = 0, pageLinks = 0;
+  for (int32_t top = block->firstLine - firstRow; top + firstRow < block->endLine;
+       top += lastRow - firstRow + 1) {
+    view->pos.topLine = static_cast<uint32_t>(top);
+    view->fillScreen();
+    for (int32_t row = firstRow; row <= lastRow && top + row < block->endLine; ++row) {
+      int32_t line = top + row;
+      std::string text = store->line(line);
+      size_t open = text.find("<<"), close = open == std::string::npos ? open : text.find(">>", open);
+      if (close == std::string::npos || text.find("{pic:") != std::string::npos) continue;
+      std::string inner = text.substr(open + 2, close - open - 2);
+      size_t slash = inner.find('/');
+      std::string display = slash == std::string::npos ? inner : inner.substr(0, slash);
+      std::string pattern = slash == std::string::npos ? inner : inner.substr(slash + 1);
+      std::string shown = text.substr(0, open) + display + text.substr(close + 2);
+      EXPECT_EQ(trimmed(view->rowTextOf(row)), trimmed(shown)) << text;
+      char code = pattern[0] == '[' ? 'L' : 'l';
+      const char *attrs = view->rowAttrs[row];
+      EXPECT_EQ(std::string(attrs + open, display.size()), std::string(display.size(), code)) << text;
+      if (open > 0) EXPECT_NE(attrs[open - 1], code) << text;
+      EXPECT_NE(attrs[open + display.size()], code) << text;
+
+      char out[4096];
+      int64_t target = -1;
+      EXPECT_TRUE(decorateHelpLinks(view, line, text.c_str(), out, sizeof out, nullptr, 0,
+                                    static_cast<int32_t>(open + display.size() / 2), &target))
+          << "no line matches " << text;
+      EXPECT_GE(target, block->firstLine) << text;
+      EXPECT_LT(target, block->endLine) << text;
+      links++;
+      if (pattern[0] != '[') pageLinks++;
+    }
+  }
+  EXPECT_GT(links, 150) << "the index alone links every heading";
+  EXPECT_GT(pageLinks, 10) << "and every chapter";
+
+  int pictures = 0;
+  for (int32_t line = block->firstLine; line < block->endLine; ++line) {
+    std::string text = store->line(line);
+    if (text.rfind("{pic:", 0) != 0) continue;
+    std::string name = text.substr(5, text.find('}') - 5);
+    int index = -1;
+    for (int i = 0; pictureTable.rows[i].data; ++i)
+      if (name == pictureTable.rows[i].name) index = i;
+    ASSERT_GE(index, 0) << name;
+    const int32_t row = firstRow + 2;
+    view->pos.topLine = static_cast<uint32_t>(line - row);
+    view->fillScreen();
+    EXPECT_EQ(trimmed(view->rowTextOf(row)), "") << name;
+    const PlacedPicture *placed = nullptr;
+    for (int32_t i = 0; i < view->pictureCount; ++i)
+      if (view->placedPictures[i].picture == index) placed = &view->placedPictures[i];
+    ASSERT_NE(placed, nullptr) << name << " is not placed";
+    const PlacedPicture &p = *placed;
+    EXPECT_EQ(p.top, view->textTop + row * view->lineHeight) << name;
+    EXPECT_EQ(p.right - p.left, pictureTable.rows[index].width) << name;
+    EXPECT_EQ(p.bottom - p.top, pictureTable.rows[index].height) << name;
+    pictures++;
+  }
+  EXPECT_GE(pictures, 9);
 }
 
 TEST_F(HelpWindow, HowToAnswersTheMenuIdsOnly) {
