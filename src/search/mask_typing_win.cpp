@@ -7,6 +7,7 @@
 #include "config/config_file.h"
 #include "config/settings_store.h"
 #include "search/find_dialog.h"
+#include "search/word_dictionary.h"
 #include "search/search_toggles.h"
 #include "text/app_log.h"
 #include "text/neighbours.h"
@@ -108,11 +109,10 @@ void TextView::typeSearchKey(int32_t key) {
   if (changed) armSearchTimer(1);
 }
 
-// The dictionary comes with the completion; until then nothing is proposed.
-int TextView::proposeCompletion(const char *) {
-  snprintf(previousCompletion, sizeof previousCompletion, "%s", completion);
-  completion[0] = '\0';
-  return 9;
+int TextView::proposeCompletion(const char *mask) {
+  return proposeCompletionFor(wordDictionary, mask,
+                              {completion, previousCompletion,
+                               static_cast<int32_t>(sizeof completion), &completionRepeats});
 }
 
 void TextView::noteKeystroke(int32_t key) {

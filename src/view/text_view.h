@@ -552,6 +552,26 @@ class TextView {
   void drawPopups(HDC dc, int32_t x0);
   void drawOverlayBoxes(HDC dc, int32_t x0, int32_t y0);
 
+  // Word dictionary, find dialog, word highlights, hit clicks and the bookmark bar gestures.
+  void resumeStalledDictionary();
+  int toggleWordHighlight(const char *word, const char *colour, int remove, int report);
+  void addHighlightEntry(const char *entry, int refresh);
+  void quickHighlight(int32_t row, int32_t column, int allViews);
+  int countHitWord(const char *line);
+  int openFilteredLine(int32_t row, int32_t column, int anywhere);
+  int openFilteredLineElsewhere(int32_t row, int32_t column, char mode, int anywhere);
+  bool clickBookmarkBar(int32_t x, int32_t y, int remove, int mode, int32_t *outIndex,
+                        int32_t *outExtra);
+  bool pickTargetView(int32_t anchorX, int32_t x);
+  int hitTabStrip(int32_t x, int32_t y, int32_t *outSet);
+  bool clickOverviewStrip(int32_t x, int32_t y);
+  bool hitBookmarkBarEdge(int32_t x, int32_t y);
+  bool resizeBookmarkBar(int32_t x, int32_t y);
+  bool endBookmarkBarResize();
+  bool beginBookmarkDrag(int32_t x, int32_t y);
+  bool dragBookmark(int32_t x, int32_t y);
+  bool endBookmarkDrag();
+
   // Mouse input: the move and button branches of the message handler.
   LRESULT onMouseMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
   LRESULT onMouseMove(HWND hwnd, WPARAM wp, LPARAM lp);
@@ -574,19 +594,6 @@ class TextView {
   int actOnSelection(int search, int bookmark, char mode, int flags);
   int markRange(int wholeLine, int raw);
   int followLink(int64_t line, int32_t column, int otherView, int *onLink, int probeOnly);
-  bool clickOverviewStrip(int32_t x, int32_t y);
-  bool clickBookmarkBar(int32_t x, int32_t y, int select, int button, int32_t *outEntry,
-                        int32_t *outIndex);
-  int hitTabStrip(int32_t x, int32_t y, int32_t *outSet);
-  bool pickTargetView(int32_t anchorX, int32_t x);
-  int openFilteredLine(int32_t row, int32_t column, int anywhere);
-  int openFilteredLineElsewhere(int32_t row, int32_t column, char target, int anywhere);
-  void quickHighlight(int32_t row, int32_t column, int allViews);
-  bool hitBookmarkBarEdge(int32_t x, int32_t y);
-  void dragBookmark(int32_t x, int32_t y);
-  void resizeBookmarkBar(int32_t x, int32_t y);
-  void endBookmarkDrag(int32_t x, int32_t y);
-  void endBookmarkBarResize(int32_t x, int32_t y);
   int gotoBookmark(int32_t index, int withSearch, int forced);
   int runPopupAction(int32_t action, int32_t kindCode);
 
@@ -791,6 +798,18 @@ class TextView {
   uint8_t filterHits = 1;
   uint8_t userCommandRunning = 0;
 
+  // Dictionary, hit clicks and bookmark bar gestures.
+  int64_t lastActivityTick = 0;
+  int32_t tabStripX = 0, tabStripY = 0;
+  uint16_t shownTabsMask = 0;
+  int32_t tabHover[2] = {-1, -1};
+  int32_t bookmarkHover[2] = {-1, -1};
+  // A bookmark pressed for sending to the view a drag points at, and where it was pressed.
+  uint8_t bookmarkSendMode = 0;
+  int32_t sendAnchorX = 0, sendBookmark = -1;
+  uint8_t draggingBookmark = 0, resizingBookmarkBar = 0;
+  int32_t dragX = 0, dragY = 0, sidewaysCount = 0;
+
   // Mouse input. The last mouse position is mouseX, mouseY above.
   uint8_t leftPressedHere = 0;
   int32_t pressX = 0, pressY = 0;
@@ -801,10 +820,6 @@ class TextView {
   // Where and when CONTROL went down, for the double-CONTROL gesture; tick 0 none.
   int32_t ctrlDownX = 0, ctrlDownY = 0;
   int64_t ctrlDownTick = 0;
-  // A bookmark being sent to another view with the right button.
-  uint8_t bookmarkSendMode = 0;
-  int32_t sendAnchorX = 0, sendBookmark = -1;
-  uint8_t draggingBookmark = 0, resizingBookmarkBar = 0;
   // The tooltip: its text (a leading "!" keeps it while the mouse moves) until its expiry, where
   // it stands, its help link and where the paint put the link's button.
   char tooltipText[500] = {};

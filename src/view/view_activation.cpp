@@ -54,6 +54,7 @@ void TextView::onViewActivate(int on) {
     if (findDialog) {
       int32_t previous = findDialogView;
       findDialogView = index;
+      findDialogOwner = window;
       if (previous != index) redrawViewNumber(previous, 1);
       // The dialog takes over this view's find mask.
       SendMessageA(findDialog, WM_USER + 261, 0, 0);

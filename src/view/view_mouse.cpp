@@ -475,8 +475,8 @@ LRESULT TextView::onLeftUp(HWND hwnd, WPARAM wp, LPARAM lp) {
     logMessage("lbtu x=%d y=%d k=%x r=%d", static_cast<int>(p.x), static_cast<int>(p.y),
                static_cast<unsigned>(wp), static_cast<int>(rightButtonDown));
   updateCursor();
-  if (draggingBookmark) endBookmarkDrag(p.x, p.y);
-  if (resizingBookmarkBar) endBookmarkBarResize(p.x, p.y);
+  if (draggingBookmark) endBookmarkDrag();
+  if (resizingBookmarkBar) endBookmarkBarResize();
 
   if (!(rightButtonDown || quick || !surf.moved())) {
     // The release ends a flight; it is no click.
