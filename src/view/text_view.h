@@ -18,6 +18,8 @@
 
 class TextStore;
 class TextBlock;
+struct RecordSink;
+struct RecordSource;
 class DrawCache;
 struct PictureHotZone;
 
@@ -90,8 +92,22 @@ struct ViewPosition {
   // The compiled masks; pathExpr is empty while the path mask is.
   SearchExpression findExpr;
   SearchExpression pathExpr;
-  // The start of the last text copied with a line flash.
+  // The start of the last text copied with a line flash; a bookmark's label (the selected text
+  // or the remark).
   char clipText[500] = {};
+  // Bookmarks: the word picked by a click, the bookmarked line's text (to find it again), the
+  // cursor line, the anchor that survives a reload, and the slot flags.
+  char pickedWord[500] = {};
+  char lineText[500] = {};
+  int32_t cursorLine = 0;
+  int32_t blockIndex = 0, lineInBlock = 0;
+  uint8_t ignoreContext = 0;
+  uint8_t lost = 0;
+
+  bool hasSearchContext() const { return findMask[0] != 0 || pathMask[0] != 0; }
+  bool usesSearchContext() const { return hasSearchContext() && !ignoreContext; }
+  // Takes over only the place of a bookmark: the masks stay.
+  void copyPlace(const ViewPosition &bookmark);
 
   // The block of the spot line, looked up again unless one is cached and the cache may be used.
   const TextBlock *spotBlock(TextStore &store, bool useCache);
@@ -424,6 +440,31 @@ class TextView {
   int stepBack(int probe);
   int stepForward(int probe);
   void clearHistory();
+  int gotoBookmark(int32_t slot, int withPath, int undoPoint);
+  void editBookmarkRemark(int32_t slot);
+  int32_t historySlot(int32_t i);
+  int32_t historyNext(int32_t i);
+  int32_t historyPrev(int32_t i);
+  const char *bookmarkFileName(ViewPosition *position, int32_t *outHeaderLine);
+  // Rows shown above a re-anchored bookmark's line.
+  int32_t bookmarkContextRows();
+  // Finds a bookmark's line again after a reload; the unfound are marked lost.
+  void relocateAfterReload(ViewPosition *slot);
+  int relocateBookmark(ViewPosition *bookmark, int32_t relativeLine);
+  int relocateBookmarkNearby(const char *tag, ViewPosition *bookmark, int byLine, int withinFile,
+                             int report);
+  int relocateBookmarkGlobally(const char *tag, ViewPosition *bookmark, int byLine, int report);
+  bool askFarBookSearch(const char *label);
+  // Bookmark lists and sets.
+  int32_t commonPathLength();
+  int importBookmarkList(const char *text);
+  int importBookmarkLine(int32_t slot);
+  void showBookmarkImportSummary(int result);
+  int writeBookmarkRecord(RecordSink &out, ViewPosition *bookmark, int32_t commonLength);
+  int readBookmarkRecord(RecordSource &in, int32_t slot, ViewPosition *defaults);
+  int loadBookmarkSetFile(int32_t set, ViewPosition *defaults, int32_t *outLost);
+  int loadBookmarkSet();
+  int clearBookmarkSet();
   // Selections and the clipboard.
   void stampControlDown();
   void onShiftReleased();
@@ -594,7 +635,6 @@ class TextView {
   int actOnSelection(int search, int bookmark, char mode, int flags);
   int markRange(int wholeLine, int raw);
   int followLink(int64_t line, int32_t column, int otherView, int *onLink, int probeOnly);
-  int gotoBookmark(int32_t index, int withSearch, int forced);
   int runPopupAction(int32_t action, int32_t kindCode);
 
   // Fields, in the order the object lays them out.
@@ -810,6 +850,15 @@ class TextView {
   uint8_t draggingBookmark = 0, resizingBookmarkBar = 0;
   int32_t dragX = 0, dragY = 0, sidewaysCount = 0;
 
+  // Bookmarks and history: the ring of positions (the first BVConfig::historySteps used), the
+  // slot the next undo point goes to, the position kept while the remark dialog edits the find
+  // mask, and the previous click on the bookmark bar (-1 after a delete).
+  static constexpr int kHistorySlots = 19;
+  ViewPosition history[kHistorySlots];
+  int32_t historyIndex = 0;
+  ViewPosition dialogPosition;
+  int64_t lastBookmarkClickTick = 0;
+
   // Mouse input. The last mouse position is mouseX, mouseY above.
   uint8_t leftPressedHere = 0;
   int32_t pressX = 0, pressY = 0;
@@ -830,6 +879,9 @@ class TextView {
   TogglePanel togglePanel;
   SurfEngine surf;
 };
+
+// The bookmark table, shared by all views.
+extern ViewPosition bookmarkSlots[];
 
 // The view table, left to right (top to bottom when stacked).
 extern TextView *viewTable[kMaxViews];

@@ -71,7 +71,13 @@ int TextView::bookmarkCurrentPosition(int withRemark) {
   char kept[sizeof pos.findMask];
   memcpy(kept, pos.findMask, sizeof kept);
   memset(pos.findMask, 0, sizeof pos.findMask);
-  if (!withRemark || !showRemarkDialog(0)) addBookmark(this, -1, 1);
+  if (!withRemark || !showRemarkDialog(0)) {
+    // The selected line, else the line at the result focus row.
+    const int64_t line = selectedLine >= 0 ? selectedLine
+                                           : static_cast<int64_t>(pos.topLine) + resultFocusRow();
+    addBookmark(this, static_cast<int32_t>(clampLine(line)),
+                withRemark ? BOOKMARK_REMARK : BOOKMARK_PLAIN);
+  }
   memcpy(pos.findMask, kept, sizeof kept);
   composeBottomLines();
   redraw();

@@ -140,6 +140,32 @@ store_inputs = {
     'plain-text': b'\1just\nsome\nlines\n',
 }
 
+def be32(n):
+    return (n & 0xffffffff).to_bytes(4, 'big')
+
+
+def record(tag, value):
+    if isinstance(value, int):
+        return tag + be32(value)
+    return tag + be32(len(value)) + value
+
+
+bookmark_inputs = {
+    'set-two': record(b'loc1', 1) + record(b'msk*', b'alpha beta') +
+               record(b'nmp1', 2) + record(b'mpr*', b'alpha') + record(b'mpr*', b'beta') +
+               record(b'clp*', b'label') + record(b'shd1', 0) + record(b'hss1', 3) +
+               record(b'hsd*', b'\1\0\1') + record(b'sfn*', b'sub\\b.txt') + record(b'rsl1', 12) +
+               record(b'ltx*', b'the line ') + record(b'val1', 1) + b'bme0' +
+               record(b'rem1', 1) + record(b'clp*', b'  remark') + record(b'val1', 1) + b'bme0',
+    'top-line': record(b'tpl1', 500) + record(b'spl1', 510) + record(b'qik1', 0) +
+                record(b'val1', 1) + b'bme0',
+    # mended: part and overview counts beyond their slots were taken
+    'hostile-counts': record(b'nmp1', 1000) + b''.join(record(b'mpr*', b'p%d' % i) for i in range(40)) +
+                      record(b'hss1', 100000) + record(b'msk*', b'm' * 400) + record(b'val1', 1) + b'bme0',
+    'big-count': record(b'loc1', 1) + b'big*' + be32(99900) + b'bme0',
+    'list-line': b'see [x] here [ line 12 in sub\\b.txt ]',
+}
+
 targets = {
     'tar_reader': tar_inputs,
     'archive_walk': tar_inputs,
@@ -151,6 +177,7 @@ targets = {
     'numbers': number_inputs,
     'line_reader': line_inputs,
     'text_store': store_inputs,
+    'bookmark_stream': bookmark_inputs,
 }
 
 if os.path.isdir(seeds):
