@@ -483,9 +483,6 @@ void TextView::restoreBookmarkSpot(ViewPosition *slot, int32_t slotIndex, int ve
   relocateAfterReload(slot);
 }
 
-// The cursor shape of the bookmark bar comes with its dragging.
-void TextView::updateCursor() {}
-
 // The least of selections, until they are built.
 void TextView::clearSelection(int) {}
 

@@ -7,6 +7,7 @@
 #include "config/background_image.h"
 #include "config/config_file.h"
 #include "config/config_write.h"
+#include "marks/bookmarks.h"
 #include "render/background.h"
 #include "search/search_toggles.h"
 #include "search/word_dictionary.h"
@@ -16,6 +17,7 @@
 #include "text/timing.h"
 #include "view/gui_seams.h"
 #include "view/text_view.h"
+#include "view/view_messages.h"
 
 uint8_t hoverWordShown = 0;
 
@@ -132,6 +134,14 @@ void TextView::onTimer(UINT_PTR id) {
         reloadConfigIfChanged(this, &exists, 0);
         if (!exists) configFile.autoLoadConfigActive = 0;
       }
+      break;
+    }
+    case 6: {
+      // Held on the current bookmark for a moment: it follows the mouse from now on.
+      int32_t entry = -1;
+      if (leftButtonDown && currentBookmark >= 0 && mouseX > 0 && mouseY > 0 &&
+          clickBookmarkBar(mouseX, mouseY, 0, 0, &entry, nullptr) && entry == currentBookmark)
+        beginBookmarkDrag(mouseX, mouseY);
       break;
     }
     case 7:

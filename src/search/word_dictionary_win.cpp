@@ -69,8 +69,7 @@ void dictionaryFeedSlice(TextView *view) {
     dictionaryFinishStep(view);
     return;
   }
-  TextStore *store = view->store;
-  if (!store) return;
+  TextStore *store = view->store ? view->store : &mainText;
   bool rose = false;
   switch (d.feedSlice(*store, viewIsActive, view, &rose)) {
     case kSlicePaused:

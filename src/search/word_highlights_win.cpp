@@ -12,7 +12,10 @@
 #include "text/app_log.h"
 #include "text/text_block.h"
 #include "text/text_store.h"
+#include "view/gui_seams.h"
+#include "view/master_frame.h"
 #include "view/text_view.h"
+#include "view/view_messages.h"
 
 int32_t TextView::countAutoHighlights() {
   StringTable *list = highlightList();
@@ -86,8 +89,39 @@ int clickedCharacter(const TextView &view, int32_t row, int32_t column) {
 
 }  // namespace
 
+namespace {
+
+// The line of the loaded text that a row of the filtered view shows, counting a use of its hit
+// word and selecting the row: 0 with the global line, 4 beyond the list, 5 when no block holds
+// it (after its message).
+int findFilteredLine(TextView &v, int32_t row, int32_t *outLine) {
+  const int64_t line = static_cast<int64_t>(v.pos.topLine) + row;
+  if (line >= v.lineCount()) return 4;
+  const char *text = v.lineText(static_cast<int32_t>(line));
+  v.countHitWord(text);
+  // The list of files shows the names of a same-line prefix: the line starts at the prefix.
+  if (v.nameOnPrefixLine && !v.pos.findMask[0]) text -= strlen(v.filePrefix());
+  v.selectedLine = static_cast<int32_t>(line);
+  v.lastMouseColumn = 0;
+  TextStore *source = v.store ? v.store : &mainText;
+  const int64_t started = currentTick();
+  int32_t found = -1;
+  if (TextBlock *block = source->blockForPointer(text, nullptr)) found = block->lineOfAddress(text);
+  if (toolSettings.verbose) logMessage("%ld msec", static_cast<long>(currentTick() - started));
+  if (found < 0) {
+    v.showBlueStatus("no selectable line.", 1, 0);
+    return 5;
+  }
+  *outLine = found;
+  return 0;
+}
+
+bool inFilteredView(TextView &v) { return v.viewMode() != VIEW_NORMAL; }
+
+}  // namespace
+
 int TextView::openFilteredLine(int32_t row, int32_t column, int anywhere) {
-  if (viewMode() != VIEW_FILTERED && viewMode() != VIEW_FILE_LIST) {
+  if (!inFilteredView(*this)) {
     showStatus("int. error #901", 1, 0);
     return 9;
   }
@@ -96,28 +130,15 @@ int TextView::openFilteredLine(int32_t row, int32_t column, int anywhere) {
     int rc = clickedCharacter(*this, row, column);
     if (rc != 0) return rc;
   }
-  const int64_t line = static_cast<int64_t>(pos.topLine) + row;
-  if (line >= lineCount()) return 4;
-  const char *text = lineText(static_cast<int32_t>(line));
-  countHitWord(text);
-  if (nameOnPrefixLine && !pos.findMask[0]) text -= strlen(filePrefix());
-  selectedLine = static_cast<int32_t>(line);
-  lastMouseColumn = 0;
-  TextStore *source = store ? store : &mainText;
-  const int64_t started = currentTick();
   int32_t found = -1;
-  if (TextBlock *block = source->blockForPointer(text, nullptr)) found = block->lineOfAddress(text);
-  if (toolSettings.verbose)
-    logMessage("%ld msec", static_cast<long>(currentTick() - started));
-  if (found < 0) {
-    showBlueStatus("no selectable line.", 1, 0);
-    return 5;
-  }
+  int rc = findFilteredLine(*this, row, &found);
+  if (rc != 0) return rc;
   if (found >= lineCount(1)) {
     showBlueStatus("invalid line.", 1, 0);
     return 5;
   }
   leaveFilter(0);
+  // The line stays at the screen row that was clicked.
   pos.topLine = static_cast<uint32_t>(found < row ? 0 : found - row);
   selectedLine = found;
   fillScreen();
@@ -157,7 +178,90 @@ bool TextView::clickOverviewStrip(int32_t x, int32_t y) {
   return true;
 }
 
+bool TextView::clickBookmarkBar(int32_t x, int32_t y, int remove, int mode, int32_t *outIndex,
+                                int32_t *outExtra) {
+  if (outExtra) *outExtra = -1;
+  if (bookBarLeft == 0 || x < bookBarLeft || x > bookBarRight + 50) return false;
+  // Only wide views draw the context and delete marks beside the entries.
+  bool deleteZone = false, contextZone = false;
+  if (isTwoThirdsWide()) {
+    deleteZone = x > bookBarRight + 22;
+    contextZone = !deleteZone && x > bookBarRight + 4;
+  }
+  if (y < bookBarTop || bookBarRowHeight <= 0) return false;
+  int32_t hit = -1;
+  for (int32_t i = bookBarFirst; i <= 99; i++) {
+    ViewPosition *b = bookmarkSlot(i);
+    if (!b || !b->inUse) return false;
+    const int32_t top = bookBarTop + (i - bookBarFirst) * bookBarRowHeight;
+    if (bookBarBottom > 0 && top + bookBarRowHeight > bookBarBottom) return false;
+    if (y >= top && y < top + bookBarRowHeight) {
+      hit = i;
+      break;
+    }
+  }
+  if (hit < 0) return false;
+  ViewPosition *bookmark = bookmarkSlot(hit);
+  if (outIndex) {
+    if (deleteZone || contextZone) return false;
+    *outIndex = hit;
+    return true;
+  }
+  if (deleteZone || remove) {
+    deleteBookmark(this, hit, 0);
+    bookmarkHover[0] = bookmarkHover[1] = -1;
+    return true;
+  }
+  if (contextZone) {
+    if (bookmark->usesSearchContext()) {
+      bookmark->ignoreContext = 1;
+      logMessage("[note] ignoring search context.");
+    } else if (!bookmark->hasSearchContext()) {
+      logMessage("[note] this bookmark has no search context.");
+    } else {
+      bookmark->ignoreContext = 0;
+      logMessage("[note] using search context.");
+    }
+    redraw();
+    return true;
+  }
+  if (mode && showsBookmarkBar()) {
+    TextView *target = nullptr;
+    if (mode == 2) {
+      target = lviewWrap();
+    } else if (isMaximized()) {
+      target = rviewWrap();
+    } else {
+      // Sent on release, to the view the drag then points at.
+      bookmarkSendMode = 1;
+      sendBookmark = hit;
+      sendAnchorX = x;
+      pickTargetView(x, x);
+      raiseViews(1);
+      if (ctrlDown) {
+        selectBookmark(this, hit);
+        if (window) armTimer(window, 6, 100);
+      }
+      return true;
+    }
+    if (!target) return false;
+    raiseViews(1);
+    target->activate(0);
+    target->gotoBookmark(hit, shiftDown, 1);
+    bookmarkSendMode = 0;
+    sendBookmark = -1;
+    return true;
+  }
+  if (ctrlDown) {
+    selectBookmark(this, hit);
+    if (window) armTimer(window, 6, 100);
+  } else if (gotoBookmark(hit, shiftDown, 1) == 0) {
+    if (window) armTimer(window, 6, 100);
+  }
+  lastBookmarkClickTick = currentTick();
+  return true;
+}
+
 // The least of the clicks the mouse handling needs that are not built yet: nothing is hit.
 void TextView::quickHighlight(int32_t, int32_t, int) {}
 int TextView::openFilteredLineElsewhere(int32_t, int32_t, char, int) { return 9; }
-bool TextView::clickBookmarkBar(int32_t, int32_t, int, int, int32_t *, int32_t *) { return false; }

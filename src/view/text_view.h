@@ -608,10 +608,10 @@ class TextView {
   bool clickOverviewStrip(int32_t x, int32_t y);
   bool hitBookmarkBarEdge(int32_t x, int32_t y);
   bool resizeBookmarkBar(int32_t x, int32_t y);
-  bool endBookmarkBarResize();
+  bool endBookmarkBarResize(int32_t x = 0, int32_t y = 0);
   bool beginBookmarkDrag(int32_t x, int32_t y);
   bool dragBookmark(int32_t x, int32_t y);
-  bool endBookmarkDrag();
+  bool endBookmarkDrag(int32_t x = 0, int32_t y = 0);
 
   // Mouse input: the move and button branches of the message handler.
   LRESULT onMouseMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
