@@ -145,6 +145,19 @@ int main(int argc, char **argv) {
     held += block->capacity + (int64_t)block->lineCapacity * (int64_t)(sizeof(char *) + 4);
   }
   printf("store bytes: %lld\n", (long long)held);
+  // Every line and its flag word, so that two builds can be shown to have loaded the same.
+  uint64_t check = 1469598103934665603ULL;
+  for (int32_t b = 0; b < mainText.blockCount(); b++) {
+    TextBlock *block = mainText.blockAt(b);
+    if (!block) continue;
+    for (int32_t j = 0; j < block->lineCount; j++) {
+      uint32_t flags = 0;
+      for (const unsigned char *p = (const unsigned char *)block->lineWithClasses(j, &flags); *p; p++)
+        check = (check ^ *p) * 1099511628211ULL;
+      check = (check ^ flags ^ 0x100) * 1099511628211ULL;
+    }
+  }
+  printf("store check: %016llx\n", (unsigned long long)check);
 
   auto ctx = std::make_unique<SearchContext>();
   auto find = std::make_unique<SearchExpression>();

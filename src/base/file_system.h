@@ -52,6 +52,12 @@ int fsRemoveFile(const char *name);
 // Moves the file to the target name, replacing a file there; 0, or 9 when it could not.
 int fsReplaceFile(const char *from, const char *to);
 FILE *fsOpen(const char *name, const char *mode);
+// Reading a whole file with as few system calls as the system allows: the handle (-1 when the
+// file cannot be opened for reading); the bytes read, fewer than asked only at the end of the
+// file, -1 on an error; close.
+intptr_t fsOpenRead(const char *name);
+int64_t fsRead(intptr_t handle, char *buffer, int64_t length);
+void fsCloseRead(intptr_t handle);
 // Sets the 64-bit position from the start; 0 or non-zero.
 int fsSeek(FILE *file, int64_t position);
 

@@ -104,6 +104,29 @@ int fsReplaceFile(const char *from, const char *to) {
 FILE *fsOpen(const char *name, const char *mode) { return fopen(native(name).c_str(), mode); }
 int fsSeek(FILE *file, int64_t position) { return fseeko(file, (off_t)position, SEEK_SET); }
 
+intptr_t fsOpenRead(const char *name) {
+  int fd = open(native(name).c_str(), O_RDONLY | O_CLOEXEC);
+  return fd < 0 ? -1 : (intptr_t)fd;
+}
+
+int64_t fsRead(intptr_t handle, char *buffer, int64_t length) {
+  int64_t done = 0;
+  while (done < length) {
+    size_t want = (size_t)(length - done > (1 << 30) ? (1 << 30) : length - done);
+    ssize_t got = read((int)handle, buffer + done, want);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return done ? done : -1;
+    done += got;
+    // A regular file reads short only at its end: no further call is needed to see it.
+    if ((size_t)got < want) break;
+  }
+  return done;
+}
+
+void fsCloseRead(intptr_t handle) {
+  if (handle != -1) close((int)handle);
+}
+
 namespace {
 struct PosixFind {
   DIR *dir;

@@ -60,6 +60,30 @@ int fsReplaceFile(const char *from, const char *to) {
 FILE *fsOpen(const char *name, const char *mode) { return fopen(name, mode); }
 int fsSeek(FILE *file, int64_t position) { return _fseeki64(file, position, SEEK_SET); }
 
+// The same sharing as the runtime's fopen, so that a file that fopen can read opens here too.
+intptr_t fsOpenRead(const char *name) {
+  HANDLE handle = CreateFileA(name, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN,
+                              nullptr);
+  return handle == INVALID_HANDLE_VALUE ? -1 : (intptr_t)handle;
+}
+
+int64_t fsRead(intptr_t handle, char *buffer, int64_t length) {
+  int64_t done = 0;
+  while (done < length) {
+    // ReadFile takes a 32-bit count.
+    DWORD want = (DWORD)(length - done > (1 << 30) ? (1 << 30) : length - done), got = 0;
+    if (!ReadFile((HANDLE)handle, buffer + done, want, &got, nullptr)) return done ? done : -1;
+    done += got;
+    if (got < want) break;
+  }
+  return done;
+}
+
+void fsCloseRead(intptr_t handle) {
+  if (handle != -1) CloseHandle((HANDLE)handle);
+}
+
 static void fromFindData(const WIN32_FIND_DATAA &data, FsFindRecord *out) {
   out->attributes = data.dwFileAttributes;
   out->size = (int64_t)(((uint64_t)data.nFileSizeHigh << 32) | data.nFileSizeLow);

@@ -215,6 +215,12 @@ class Coi {
   bool hasContent() const;
   int loadWholeFile(char **buffer, int64_t *size);
   int readWhole(int64_t limit, char **buffer, int64_t *size);
+  // Reads a local file whole into the content with one open, so that the binary detection and
+  // the line reader after it make no further system call; the size comes from the listing where
+  // the listing gave it. 0 when loaded. Otherwise nothing changed and nothing was said: the file
+  // is no local file, cannot be opened or read, is larger than the limit, or is larger than its
+  // first read and holds a NUL byte in the part that the binary detection reads.
+  int preloadContent(int64_t limit);
 
   // Local folder traversal.
   bool isDirOpen() const;

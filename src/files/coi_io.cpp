@@ -11,6 +11,7 @@
 #include "base/user_break.h"
 #include "files/coi.h"
 #include "files/coi_cache.h"
+#include "base/byte_scan.h"
 
 int32_t detectionReadSize = 4096;
 
@@ -136,9 +137,49 @@ int64_t Coi::read(char *buffer, int64_t length) {
   return kept;
 }
 
+namespace {
+
+// The bytes that end a run the line reader copies as they are: LF, CR (dropped), and NUL and
+// 0x1A (shown as '.').
+const uint8_t kLineStops[4] = {'\n', '\r', 0, 0x1A};
+
+int32_t ordinaryRun(const unsigned char *s, int32_t n) {
+  return static_cast<int32_t>(firstOfFour(reinterpret_cast<const char *>(s), n, kLineStops));
+}
+
+// Moves the bytes of one line from the input (avail bytes) to the buffer at out, up to limit:
+// CRs are dropped, NUL and 0x1A become '.'. Gives the input bytes taken; ended is set when the
+// LF was taken.
+int32_t takeLineBytes(const unsigned char *in, int32_t avail, char *buffer, int &out, int limit,
+                      bool &ended) {
+  int32_t used = 0;
+  while (used < avail && out < limit) {
+    int32_t span = std::min<int32_t>(avail - used, limit - out);
+    int32_t run = ordinaryRun(in + used, span);
+    memcpy(buffer + out, in + used, (size_t)run);
+    out += run;
+    used += run;
+    if (run == span) break;
+    unsigned char c = in[used++];
+    if (c == '\r') continue;
+    if (c == '\n') {
+      buffer[out++] = '\n';
+      ended = true;
+      break;
+    }
+    // A NUL is shown like other binary bytes; the line goes on, so nothing behind it is lost.
+    buffer[out++] = '.';
+  }
+  return used;
+}
+
+}  // namespace
+
 int Coi::readLine(char *buffer, int size) {
   CoiOpenState *os = openState();
-  if (!os->lineWindow) {
+  // Content in memory is read in place, without the window (a text of one-byte units only).
+  bool inPlace = os->content && !utf16Kind_ && os->lineAvail == 0;
+  if (!inPlace && !os->lineWindow) {
     os->lineWindow.reset((char *)malloc(LINE_WINDOW_BUFFER));
     if (!os->lineWindow) return 0;
     os->lineAvail = 0;
@@ -157,9 +198,26 @@ int Coi::readLine(char *buffer, int size) {
     printError("int. #65\n");
     return 0;
   }
-  char *window = os->lineWindow.get();
   int limit = size - LINE_OUTPUT_MARGIN;
   int out = 0;
+  if (inPlace) {
+    uint64_t left = os->contentSize - os->contentPos;
+    if (left == 0) {
+      os->lineEofState = 2;
+      if (size > 0) buffer[0] = 0;
+      return 0;
+    }
+    bool ended = false;
+    int32_t avail = (int32_t)std::min<uint64_t>(left, INT32_MAX);
+    int32_t used = takeLineBytes((const unsigned char *)os->content.get() + os->contentPos, avail,
+                                 buffer, out, limit, ended);
+    os->contentPos += (uint64_t)used;
+    os->bytesRead += (uint64_t)used;
+    os->lineBytes += (uint64_t)used;
+    if (size > 0) buffer[out < size ? out : size - 1] = 0;
+    return out;
+  }
+  char *window = os->lineWindow.get();
   // A line ends at its LF, at the caller's limit or at the end of the input, never only because
   // the window ran dry: CRs, which are not stored, may fill a whole window.
   for (;;) {
@@ -192,20 +250,9 @@ int Coi::readLine(char *buffer, int size) {
       printError("int. #63");
       return 0;
     }
-    int32_t used = 0;
     bool ended = false;
-    const unsigned char *p = (const unsigned char *)window + os->linePos;
-    while (used < os->lineAvail && out < limit) {
-      unsigned char c = p[used++];
-      if (c == '\r') continue;
-      // A NUL is shown like other binary bytes; the line goes on, so nothing behind it is lost.
-      if (c == 0 || c == 0x1A) c = '.';
-      buffer[out++] = (char)c;
-      if (c == '\n') {
-        ended = true;
-        break;
-      }
-    }
+    int32_t used = takeLineBytes((const unsigned char *)window + os->linePos, os->lineAvail,
+                                 buffer, out, limit, ended);
     os->linePos += used;
     os->lineAvail -= used;
     os->lineBytes += (uint64_t)used;
@@ -480,5 +527,62 @@ int Coi::readWhole(int64_t limit, char **buffer, int64_t *size) {
   b[used] = 0;
   *buffer = b;
   *size = used;
+  return 0;
+}
+
+int Coi::preloadContent(int64_t limit) {
+  if (hasContent() || isNet() || isZipEntry() || isArchive(false)) return 1;
+  int64_t expected = getSize();
+  if (expected < 0 || expected > limit) return 1;
+  intptr_t handle = fsOpenRead(name());
+  if (handle == -1) return 1;
+  // Room beyond the listed size shows a file that grew since it was listed. The buffer sizes are
+  // powers of two, so that the heap can give one file's buffer to the next.
+  constexpr size_t kPad = 100;
+  int64_t buffer = PRELOAD_HEAD;
+  while (buffer < expected + 1 + (int64_t)kPad) buffer *= 2;
+  int64_t capacity = buffer - (int64_t)kPad;
+  int64_t head = std::min<int64_t>(capacity, PRELOAD_HEAD);
+  char *b = (char *)malloc((size_t)capacity + kPad);
+  bool ok = b != nullptr;
+  int64_t used = 0, want = head;
+  while (ok) {
+    int64_t got = fsRead(handle, b + used, want);
+    if (got < 0) {
+      ok = false;
+      break;
+    }
+    used += got;
+    if (got < want) break;
+    if (used == head && head < capacity) {
+      int64_t probe = std::min<int64_t>(used, std::min<int64_t>(DETECT_READ_MAX, detectionReadSize));
+      if (memchr(b, 0, (size_t)probe)) {
+        ok = false;
+        break;
+      }
+    }
+    if (used == capacity) {
+      if (capacity > limit) {
+        ok = false;
+        break;
+      }
+      int64_t bigger = std::min<int64_t>(capacity * 2, limit + 1);
+      char *grown = (char *)realloc(b, (size_t)bigger + kPad);
+      if (!grown) {
+        ok = false;
+        break;
+      }
+      b = grown;
+      capacity = bigger;
+    }
+    want = capacity - used;
+  }
+  fsCloseRead(handle);
+  if (!ok) {
+    free(b);
+    return 1;
+  }
+  memset(b + used, 0, kPad);
+  setContent(b, used, getTime());
   return 0;
 }

@@ -14,6 +14,8 @@ enum : int32_t {
 constexpr int64_t IO_CHUNK = 10000000;
 constexpr int64_t WHOLE_READ_START = 10000;
 constexpr int64_t NET_CONTENT_LIMIT = 100000000;
+// The first read of a whole-file preload: a larger file that looks binary here is read no further.
+constexpr int64_t PRELOAD_HEAD = 65536;
 
 // Bytes the binary detection reads (4,096 unless changed).
 extern int32_t detectionReadSize;

@@ -30,6 +30,8 @@ constexpr int kRawBlock = 99100;
 constexpr int kPrefixMax = 50;
 constexpr int kAttrMax = 40;
 constexpr int kHeaderBuffer = 250;
+// Files up to this size are read whole with one open before they are looked at.
+constexpr int64_t kPreloadLimit = 64 << 20;
 
 StringTable snapTargets;
 
@@ -69,6 +71,8 @@ int readSnapPiece(Coi *coi, char *piece, bool &cut) {
 bool endsWithLf(const char *text, int length) { return length > 0 && text[length - 1] == '\n'; }
 
 bool needsQuote(const char *text, const char *prefix) {
+  // Every header begins with ':' or with the prefix: most lines are out at their first byte.
+  if (text[0] != ':' && text[0] != prefix[0]) return false;
   return isSnapfileHeader(text) || (prefix[0] && beginsWith(text, prefix));
 }
 
@@ -224,7 +228,7 @@ int snapText(Coi *coi, const char *header, const char *prefix, bool *empty) {
     if (wrap > 0 && (endsWithLf(text, length) ? length - 1 : length) > wrap)
       rc |= snapWrapped(text, length, wrap);
     else
-      rc |= snapOut(text, 0, endsWithLf(text, length) ? 0 : 1);
+      rc |= snapOut(text, length, endsWithLf(text, length) ? 0 : 1);
     loadedBytes += n;
     if (scanCounter.redrawDue()) rc |= showProgress(coi, "snap", name);
     if (rc) break;
@@ -303,6 +307,8 @@ int snapFile(Coi *coi) {
     return 9;
   }
   ContentReleaseGuard guard(coi);
+  // One open per file: the binary detection and the readers below then work from memory.
+  coi->preloadContent(kPreloadLimit);
   const char *prefix = currentPrefix();
   bool binary = coi->detectBinary();
   if (coi->isSnapfile()) {

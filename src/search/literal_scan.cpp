@@ -1,6 +1,8 @@
 #include "search/literal_scan.h"
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "base/processor_info.h"
 #include "search/word_search.h"
@@ -32,7 +34,7 @@ double byteWeight(unsigned c) {
 }  // namespace
 
 bool LiteralScan::prepare(const SearchExpression &expr, const FoldMap &fold) {
-  length_ = 0;
+  count_ = 0;
   const uint32_t count = expr.termCount < static_cast<uint32_t>(kTermSlots)
                              ? expr.termCount
                              : static_cast<uint32_t>(kTermSlots);
@@ -68,15 +70,19 @@ bool LiteralScan::prepare(const SearchExpression &expr, const FoldMap &fold) {
   }
 
   // Without an OR and behind a leading AND term, every term of the first AND group is required;
-  // a wildcard word requires each of its pieces.
-  double best = 0;
+  // a wildcard word requires each of its pieces. Each piece is scored by its two rarest bytes.
+  struct Piece {
+    const char *text;
+    int length, a, b;
+    double score;
+  };
+  std::vector<Piece> pieces;
   for (uint32_t i = 0; i < count && (expr.termKinds[i] & TERM_KIND_BITS) == TERM_AND; i++) {
     const char *term = expr.terms[i];
-    const bool pieces = (expr.termKinds[i] & TERM_WHOLE_WORD) != 0;
+    const bool starred = (expr.termKinds[i] & TERM_WHOLE_WORD) != 0;
     while (*term) {
-      int n = pieces ? static_cast<int>(strcspn(term, "*")) : static_cast<int>(strlen(term));
+      int n = starred ? static_cast<int>(strcspn(term, "*")) : static_cast<int>(strlen(term));
       if (n > 0) {
-        // Its two rarest bytes stand for the piece; a piece with rarer ones wins.
         int a = 0, b = -1;
         for (int j = 1; j < n; j++)
           if (weight[static_cast<unsigned char>(term[j])] <
@@ -88,70 +94,92 @@ bool LiteralScan::prepare(const SearchExpression &expr, const FoldMap &fold) {
             b = j;
         double score = weight[static_cast<unsigned char>(term[a])] + 0.001;
         if (b >= 0) score *= weight[static_cast<unsigned char>(term[b])] + 0.001;
-        if (length_ == 0 || score < best) {
-          best = score;
-          memcpy(needle_, term, static_cast<size_t>(n));
-          needle_[n] = '\0';
-          length_ = n;
-          anchor_[0] = b >= 0 && b < a ? b : a;
-          anchor_[1] = b >= 0 && b > a ? b : a;
-        }
+        pieces.push_back({term, n, a, b, score});
       }
       term += n;
       if (*term) term++;
     }
   }
-  if (length_ == 0) return false;
+  if (pieces.empty()) return false;
+  // The rarest first; among equals the one that comes first.
+  std::stable_sort(pieces.begin(), pieces.end(),
+                   [](const Piece &x, const Piece &y) { return x.score < y.score; });
+  count_ = 0;
+  for (const Piece &piece : pieces) {
+    if (count_ == kNeedleMax) break;
+    bool again = false;
+    for (int k = 0; k < count_; k++)
+      again = again || (needles_[k].length == piece.length &&
+                        memcmp(needles_[k].text, piece.text, static_cast<size_t>(piece.length)) == 0);
+    if (again) continue;
+    Needle &n = needles_[count_++];
+    memcpy(n.text, piece.text, static_cast<size_t>(piece.length));
+    n.text[piece.length] = '\0';
+    n.length = piece.length;
+    n.anchor[0] = piece.b >= 0 && piece.b < piece.a ? piece.b : piece.a;
+    n.anchor[1] = piece.b >= 0 && piece.b > piece.a ? piece.b : piece.a;
 
-  // The vector scan compares each anchor with every line byte that folds to it.
-  vector_ = false;
+    // The vector scan compares each anchor with every line byte that folds to it.
+    n.vector = false;
 #ifdef BVIEW_HAS_SSE2_PATH
-  vector_ = processorHasSse2();
-  for (int k = 0; k < 2 && vector_; k++) {
-    const uint8_t want = static_cast<uint8_t>(needle_[anchor_[k]]);
-    if (members[want] > kSetMax) {
-      vector_ = false;
-      break;
+    n.vector = processorHasSse2();
+    for (int k = 0; k < 2 && n.vector; k++) {
+      const uint8_t want = static_cast<uint8_t>(n.text[n.anchor[k]]);
+      if (members[want] > kSetMax) {
+        n.vector = false;
+        break;
+      }
+      int m = 0;
+      for (int c = 1; c < 256; c++)
+        if (fold_[c] == want) n.set[k][m++] = static_cast<uint8_t>(c);
+      for (int j = m; j < kSetMax; j++) n.set[k][j] = n.set[k][0];
     }
-    int m = 0;
-    for (int c = 1; c < 256; c++)
-      if (fold_[c] == want) set_[k][m++] = static_cast<uint8_t>(c);
-    for (int j = m; j < kSetMax; j++) set_[k][j] = set_[k][0];
-  }
 #endif
+  }
   return true;
 }
 
-bool LiteralScan::matchesAt(const char *at) const {
+bool LiteralScan::matchesAt(const Needle &n, const char *at) const {
   const unsigned char *p = reinterpret_cast<const unsigned char *>(at);
-  for (int j = 0; j < length_; j++)
-    if (fold_[p[j]] != static_cast<uint8_t>(needle_[j])) return false;
+  for (int j = 0; j < n.length; j++)
+    if (fold_[p[j]] != static_cast<uint8_t>(n.text[j])) return false;
   return true;
 }
 
 const char *LiteralScan::find(const char *begin, const char *end) const {
-  if (length_ == 0 || end - begin < length_) return nullptr;
-  return vector_ ? findVector(begin, end) : findPlain(begin, end);
+  return count_ > 0 ? findIn(needles_[0], begin, end) : nullptr;
 }
 
-const char *LiteralScan::findPlain(const char *begin, const char *end) const {
-  const char *last = end - length_;
-  const unsigned char want = static_cast<unsigned char>(needle_[anchor_[0]]);
-  const int at = anchor_[0];
+bool LiteralScan::holdsTheOthers(const char *begin, const char *end) const {
+  for (int k = 1; k < count_; k++)
+    if (!findIn(needles_[k], begin, end)) return false;
+  return true;
+}
+
+const char *LiteralScan::findIn(const Needle &n, const char *begin, const char *end) const {
+  if (n.length == 0 || end - begin < n.length) return nullptr;
+  return n.vector ? findVector(n, begin, end) : findPlain(n, begin, end);
+}
+
+const char *LiteralScan::findPlain(const Needle &n, const char *begin, const char *end) const {
+  const char *last = end - n.length;
+  const unsigned char want = static_cast<unsigned char>(n.text[n.anchor[0]]);
+  const int at = n.anchor[0];
   for (const char *s = begin; s <= last; s++)
-    if (fold_[static_cast<unsigned char>(s[at])] == want && matchesAt(s)) return s;
+    if (fold_[static_cast<unsigned char>(s[at])] == want && matchesAt(n, s)) return s;
   return nullptr;
 }
 
 #ifdef BVIEW_HAS_SSE2_PATH
-__attribute__((target("sse2"))) const char *LiteralScan::findVector(const char *begin,
+__attribute__((target("sse2"))) const char *LiteralScan::findVector(const Needle &n,
+                                                                     const char *begin,
                                                                      const char *end) const {
-  const char *last = end - length_;
-  const int a0 = anchor_[0], a1 = anchor_[1];
+  const char *last = end - n.length;
+  const int a0 = n.anchor[0], a1 = n.anchor[1];
   __m128i first[kSetMax], second[kSetMax];
   for (int j = 0; j < kSetMax; j++) {
-    first[j] = _mm_set1_epi8(static_cast<char>(set_[0][j]));
-    second[j] = _mm_set1_epi8(static_cast<char>(set_[1][j]));
+    first[j] = _mm_set1_epi8(static_cast<char>(n.set[0][j]));
+    second[j] = _mm_set1_epi8(static_cast<char>(n.set[1][j]));
   }
   const char *s = begin;
   // Sixteen starts at a time; every byte loaded lies before end.
@@ -166,14 +194,14 @@ __attribute__((target("sse2"))) const char *LiteralScan::findVector(const char *
     unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(hx, hy)));
     while (mask) {
       const char *start = s + __builtin_ctz(mask);
-      if (matchesAt(start)) return start;
+      if (matchesAt(n, start)) return start;
       mask &= mask - 1;
     }
   }
-  return s <= last ? findPlain(s, end) : nullptr;
+  return s <= last ? findPlain(n, s, end) : nullptr;
 }
 #else
-const char *LiteralScan::findVector(const char *begin, const char *end) const {
-  return findPlain(begin, end);
+const char *LiteralScan::findVector(const Needle &n, const char *begin, const char *end) const {
+  return findPlain(n, begin, end);
 }
 #endif

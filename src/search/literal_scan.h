@@ -15,20 +15,31 @@ class LiteralScan {
 
   // The first place in [begin, end) where the literal starts, or null.
   const char *find(const char *begin, const char *end) const;
+  // Whether [begin, end) holds the other literals the expression requires, the rarest first (a
+  // few of them: a line that passes may still fail the matcher).
+  bool holdsTheOthers(const char *begin, const char *end) const;
 
-  const char *literal() const { return needle_; }
+  const char *literal() const { return needles_[0].text; }
+  int otherCount() const { return count_ > 0 ? count_ - 1 : 0; }
 
  private:
-  bool matchesAt(const char *at) const;
-  const char *findPlain(const char *begin, const char *end) const;
-  const char *findVector(const char *begin, const char *end) const;
+  static constexpr int kSetMax = 4;    // line bytes one literal byte may stand for, in the vector scan
+  static constexpr int kNeedleMax = 4;  // the rarest literal and the next rarest ones
 
-  static constexpr int kSetMax = 4;  // line bytes one literal byte may stand for, in the vector scan
+  struct Needle {
+    char text[kTermSize] = {};
+    int length = 0;
+    int anchor[2] = {0, 0};  // the two rarest places of the literal
+    uint8_t set[2][kSetMax] = {};
+    bool vector = false;
+  };
 
-  char needle_[kTermSize] = {};
-  int length_ = 0;
+  bool matchesAt(const Needle &n, const char *at) const;
+  const char *findIn(const Needle &n, const char *begin, const char *end) const;
+  const char *findPlain(const Needle &n, const char *begin, const char *end) const;
+  const char *findVector(const Needle &n, const char *begin, const char *end) const;
+
+  Needle needles_[kNeedleMax];
+  int count_ = 0;
   uint8_t fold_[256] = {};  // a line byte as the matcher compares it
-  int anchor_[2] = {0, 0};             // the two rarest places of the literal
-  uint8_t set_[2][kSetMax] = {};
-  bool vector_ = false;
 };

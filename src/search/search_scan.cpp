@@ -50,6 +50,11 @@ int scanSelectedFiles(SearchScan &scan, int64_t deadline) {
         if (hit) holder = static_cast<int32_t>(
                      std::upper_bound(&block->lines[i], &block->lines[end], hit) - &block->lines[0]) - 1;
         skip = holder - i;
+        // A line that holds the rarest literal but lacks another required one cannot match either.
+        if (skip == 0 && literal.otherCount() > 0) {
+          const char *lineEnd = i + 1 < block->lineCount ? block->lines[i + 1] : block->text + block->length;
+          if (!literal.holdsTheOthers(block->lines[i], lineEnd)) skip = 1;
+        }
       }
       if (skip > 0) {
         i += skip;

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/byte_scan.h"
 #include "base/clock.h"
 #include "base/message_box.h"
 #include "base/progress.h"
@@ -111,9 +112,25 @@ int onSnapLine(const char *text, int length, int addLineEnd) {
       break;
   }
 
+  int n = length > 4096 ? 4096 : length;
+  int rc;
+  static const uint8_t kNul[4] = {0, 0, 0, 0};
+  if (loadTarget.store && firstOfFour(text, n, kNul) == n) {
+    // The store takes the line and its new end without a copy in between: a CR or LF at the
+    // end becomes a blank (an LF stays behind it), a line without either gets a blank.
+    char tail[4];
+    int k = n, t = 0;
+    if (n > 0 && (text[n - 1] == '\r' || text[n - 1] == '\n')) k = n - 1;
+    tail[t++] = ' ';
+    if (n > 0 && text[n - 1] == '\n') tail[t++] = '\n';
+    if (addLineEnd) tail[t++] = '\n';
+    rc = loadTarget.store->addLineParts(text, k, tail, t);
+    loadShowBuffer.append(text, n);
+    pumpWhenDue();
+    return rc;
+  }
   // The sink runs on one thread at a time, but that may be either of them.
   thread_local char line[4106];
-  int n = length > 4096 ? 4096 : length;
   memcpy(line, text, static_cast<size_t>(n));
   if (n > 0 && line[n - 1] == '\r') {
     line[n - 1] = ' ';
@@ -126,7 +143,6 @@ int onSnapLine(const char *text, int length, int addLineEnd) {
   if (addLineEnd) line[n++] = '\n';
   line[n] = '\0';
 
-  int rc;
   if (loadTarget.store) {
     rc = loadTarget.store->addLine(line, 1);
   } else if (loadTarget.block) {

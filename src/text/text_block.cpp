@@ -8,6 +8,7 @@
 #include <new>
 
 #include "base/number_text.h"
+#include "base/byte_scan.h"
 #include "base/text_match.h"
 #include "files/file_status.h"
 #include "render/file_type.h"
@@ -15,6 +16,7 @@
 #include "text/app_log.h"
 #include "text/neighbours.h"
 #include "text/text_store.h"
+
 
 int32_t EditorBuffer::liveBuffers = 0;
 
@@ -51,6 +53,20 @@ bool isBlankText(const char *text, int64_t length) {
 }
 
 bool addressBelow(const char *a, const char *b) { return std::less<const char *>()(a, b); }
+
+// The OR of the class bits of the bytes, four at a time.
+uint32_t classesOf(const unsigned char *p, int64_t n, const uint32_t *bits) {
+  uint32_t a = 0, b = 0, c = 0, d = 0;
+  int64_t i = 0;
+  for (; n - i >= 4; i += 4) {
+    a |= bits[p[i]];
+    b |= bits[p[i + 1]];
+    c |= bits[p[i + 2]];
+    d |= bits[p[i + 3]];
+  }
+  for (; i < n; i++) a |= bits[p[i]];
+  return a | b | c | d;
+}
 
 // Reads the number behind the key and, when asked, blanks the key and its value; false when the
 // line has no such key.
@@ -150,24 +166,49 @@ int TextBlock::grow(int64_t newCapacity) {
     logError(2, "int. #2912281");
     return 9;
   }
-  char *buffer = static_cast<char *>(malloc(static_cast<size_t>(newCapacity)));
+  // An own buffer is resized in place where the heap can, else moved by the heap.
+  bool own = ownsText && text;
+  char *buffer = static_cast<char *>(own ? realloc(text, static_cast<size_t>(newCapacity))
+                                         : malloc(static_cast<size_t>(newCapacity)));
   if (!buffer) return reportOutOfMemory(31021, newCapacity) + 9;
-  if (length > 0) memcpy(buffer, text, static_cast<size_t>(length));
+  if (!own && length > 0) memcpy(buffer, text, static_cast<size_t>(length));
   buffer[length] = '\0';
-  if (ownsText) free(text);
   text = buffer;
   capacity = newCapacity;
   ownsText = 1;
   return 0;
 }
 
+void TextBlock::reserveForHeader(const char *headerLine) {
+  const char *at = strstr(headerLine, " size=");
+  if (!at || text || length > 0) return;
+  int64_t size = 0;
+  for (const char *p = at + 6; *p >= '0' && *p <= '9' && size < (int64_t{1} << 40); p++)
+    size = size * 10 + (*p - '0');
+  // A blank before each LF, the header and the name line; beyond it the block grows as ever.
+  int64_t want = size + size / 16 + 600;
+  if (size <= 0 || size > (int64_t{64} << 20)) return;
+  char *buffer = static_cast<char *>(malloc(static_cast<size_t>(want)));
+  if (!buffer) return;
+  buffer[0] = '\0';
+  text = buffer;
+  ownsText = 1;
+  capacity = want;
+}
+
 int TextBlock::addText(const char *add, int lineMode, int64_t len) {
+  if (!add) add = "";
+  if (len < 0 && addingOpen) len = static_cast<int64_t>(strlen(add));
+  return addParts(add, len, nullptr, 0, lineMode);
+}
+
+int TextBlock::addParts(const char *head, int64_t headLength, const char *tail, int64_t tailLength,
+                        int lineMode) {
   if (!addingOpen) {
     logError(0, "add on non-open textblock");
     return 9;
   }
-  if (!add) add = "";
-  if (len < 0) len = static_cast<int64_t>(strlen(add));
+  int64_t len = headLength + tailLength;
   if (capacity == 0 || length + len > capacity - 20) {
     int64_t increment = capacity == 0            ? 4096
                         : capacity >= 300000000 ? capacity * 15 / 10
@@ -179,7 +220,10 @@ int TextBlock::addText(const char *add, int lineMode, int64_t len) {
     logError(2, "internal #79272301");
     return 9;
   }
-  if (len > 0) memcpy(text + length, add, static_cast<size_t>(len));
+  if (headLength > 0) memcpy(text + length, head, static_cast<size_t>(headLength));
+  if (tailLength > 0) memcpy(text + length + headLength, tail, static_cast<size_t>(tailLength));
+  // The line as added, read where it now stands.
+  const char *add = text + length;
   length += len;
   bool endedWithLf = len > 0 && add[len - 1] == '\n';
   bool lineEndDone = false;
@@ -224,9 +268,7 @@ int TextBlock::close() {
 
 int TextBlock::buildLineIndex(uint8_t *stamped) {
   if (stamped) *stamped = 0;
-  int64_t lfCount = 0;
-  for (int64_t i = 0; i < length; i++)
-    if (text[i] == '\n') lfCount++;
+  int64_t lfCount = countByte(text, length, '\n');
   lines.reset();
   lineFlags.reset();
   lineCount = 0;
@@ -263,16 +305,40 @@ int TextBlock::buildLineIndex(uint8_t *stamped) {
     part++;
   };
   int64_t start = 0;
-  for (int64_t i = 0; i < length; i++) {
-    if (text[i] != '\n') continue;
-    text[i] = '\0';
-    record(text + start);
-    start = i + 1;
+  int32_t prefixLength = store->prefixLength();
+  // The class signatures come with the split where a file has them (a store with a prefix);
+  // colour text keeps them for the text lines only, in the pass below.
+  const uint32_t *classBits = prefixLength > 0 && !colourText ? codePageClasses.classBits : nullptr;
+  if (classBits) {
+    const unsigned char *p = reinterpret_cast<unsigned char *>(text);
+    static const uint8_t kEnds[4] = {'\n', 0, '\n', 0};
+    for (int64_t i = 0; i < length;) {
+      int64_t j = i + firstOfFour(text + i, length - i, kEnds);
+      uint32_t sig = classesOf(p + i, j - i, classBits);
+      // The signature of a line ends at a NUL in it, as the line itself does for its readers.
+      while (j < length && p[j] != '\n') j++;
+      if (j == length) break;
+      text[j] = '\0';
+      lineFlags[count] = sig;
+      record(text + start);
+      start = i = j + 1;
+    }
+  } else {
+    for (int64_t i = 0; i < length; i++) {
+      if (text[i] != '\n') continue;
+      text[i] = '\0';
+      record(text + start);
+      start = i + 1;
+    }
   }
   bool badEnding = false;
   if (start < length) {
-    if (colourText) badEnding = true;
-    else record(text + start);
+    if (colourText) {
+      badEnding = true;
+    } else {
+      if (classBits) lineFlags[count] = charClassSignature(text + start);
+      record(text + start);
+    }
   }
   // A text line without its attribute line would let the painter read behind the buffer.
   if (colourText && textLineWaiting) {
@@ -282,7 +348,6 @@ int TextBlock::buildLineIndex(uint8_t *stamped) {
   if (badEnding) logMessage("[info] wrong color text ending");
   lineCount = count;
 
-  int32_t prefixLength = store->prefixLength();
   if (prefixLength <= 0) return 0;
   const char *prefix = store->prefixText();
   bool sameLine = store->sameLinePrefix != 0;
@@ -291,7 +356,8 @@ int TextBlock::buildLineIndex(uint8_t *stamped) {
   uint8_t family = 0;
   for (int32_t j = 0; j < count; j++) {
     char *line = lines[j];
-    if (strncmp(line, prefix, static_cast<size_t>(prefixLength)) == 0) {
+    bool header = line[0] == prefix[0] && strncmp(line, prefix, static_cast<size_t>(prefixLength)) == 0;
+    if (header) {
       int64_t value = 0;
       if (takeHeaderNumber(line, "mtime=", ownsText != 0, &value)) {
         mtime = value;
@@ -316,7 +382,9 @@ int TextBlock::buildLineIndex(uint8_t *stamped) {
         if (!name) name = std::move(trimmed);
       }
     }
-    lineFlags[j] = charClassSignature(line) | family;
+    // A header line may have lost its time and size to blanks.
+    if (!classBits || header) lineFlags[j] = charClassSignature(line);
+    lineFlags[j] |= family;
   }
   if (stamped) *stamped = timeFound && sizeFound ? 1 : 0;
   return 0;

@@ -53,7 +53,13 @@ class TextBlock {
   int openForAdding();
   // Appends a text (len -1: up to its end). In line mode every line ends in a blank and LF.
   int addText(const char *text, int lineMode, int64_t len = -1);
+  // The same for a text given as two parts, as if they were one.
+  int addParts(const char *head, int64_t headLength, const char *tail, int64_t tailLength,
+               int lineMode);
   int grow(int64_t newCapacity);
+  // Room, where the heap has it, for the file that a header line announces with its size, so
+  // that an empty block need not grow line by line; nothing else changes.
+  void reserveForHeader(const char *headerLine);
   // Ends adding and builds the line index; stamps the block from the file when the header line
   // gave no time and size.
   int close();

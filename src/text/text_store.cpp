@@ -76,7 +76,8 @@ int TextStore::addLine(const char *line, int lineMode) {
     first->openForAdding();
   }
   TextBlock *last = blocks[blocksUsed - 1];
-  bool fileHeader = prefixLen > 0 && strncmp(line, prefix, static_cast<size_t>(prefixLen)) == 0;
+  bool fileHeader = prefixLen > 0 && line[0] == prefix[0] &&
+                    strncmp(line, prefix, static_cast<size_t>(prefixLen)) == 0;
   if (fileHeader || !last->isOpen()) {
     if (last->isOpen() && last->lineCount == 0) {
       if (traceMode) logMessage("reuse otx %ld", static_cast<long>(blocksUsed - 1));
@@ -85,8 +86,27 @@ int TextStore::addLine(const char *line, int lineMode) {
       if (rc) return rc;
       last = blocks[blocksUsed - 1];
     }
+    if (fileHeader) last->reserveForHeader(line);
   }
   return last->addText(line, lineMode, -1);
+}
+
+int TextStore::addLineParts(const char *head, int32_t headLength, const char *tail,
+                             int32_t tailLength) {
+  // Most lines go straight into the open block; the first line, a file header line and a line
+  // shorter than the prefix take the way of a whole line.
+  TextBlock *last = blocksUsed > 0 ? blocks[blocksUsed - 1] : nullptr;
+  bool plain = last && last->isOpen() && headLength >= prefixLen &&
+               !(prefixLen > 0 && head[0] == prefix[0] &&
+                 strncmp(head, prefix, static_cast<size_t>(prefixLen)) == 0);
+  if (plain) return last->addParts(head, headLength, tail, tailLength, 1);
+  char line[kMaxStoreLine + 30];
+  int32_t n = std::min<int32_t>(headLength, kMaxStoreLine + 10);
+  int32_t t = std::min<int32_t>(tailLength, static_cast<int32_t>(sizeof line) - 1 - n);
+  memcpy(line, head, static_cast<size_t>(n));
+  memcpy(line + n, tail, static_cast<size_t>(t));
+  line[n + t] = '\0';
+  return addLine(line, 1);
 }
 
 int TextStore::addText(const char *text) {

@@ -47,6 +47,8 @@ class TextStore {
   // Appends one line; a line that begins with the file prefix opens a new block. 9 when the
   // block table is full (every further block is then refused too).
   int addLine(const char *line, int lineMode);
+  // The same for the line made of the head (without a NUL) and the tail, in line mode.
+  int addLineParts(const char *head, int32_t headLength, const char *tail, int32_t tailLength);
   // Splits at LF and adds each line (cut to 4086 characters) in line mode.
   int addText(const char *text);
   // Appends an external block (owned elsewhere) or, with null, a new empty one.

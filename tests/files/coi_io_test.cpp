@@ -239,3 +239,70 @@ TEST(CoiContent, WholeLoads) {
   EXPECT_EQ(missing.loadWholeFile(&b, &size), 9);
   EXPECT_TRUE(messages.has("unable to read: " + tree.path("nope")));
 }
+
+// The content of a preload is the file as it is at the read, whatever size the listing gave;
+// the lines read from it are those the file itself gives.
+TEST(CoiPreload, TakesTheFileAsItIsAtTheRead) {
+  TempTree tree;
+  std::string lines;
+  for (int i = 0; i < 30000; i++) lines += "line " + std::to_string(i) + "\r\n";
+  struct Case {
+    const char *what;
+    std::string bytes;
+    int64_t listed;  // -1: as the file is
+  } cases[] = {
+      {"as listed", lines, -1},
+      {"grew far beyond the listing", lines, 10},
+      {"grew from nothing", "abc\ndef", 0},
+      {"shrank", "short\n", 500000},
+      {"empty", "", -1},
+      {"NUL past the detection", std::string(5000, 'x') + std::string(1, '\0') + lines, -1},
+      {"long lines, CR runs, 0x1A", std::string(9000, 'z') + "\r\r\r\n" + std::string(5000, '\r') +
+                                       "a\x1a" "b\n" + std::string(4086, 'q') + "\nend", -1},
+  };
+  int n = 0;
+  for (const Case &c : cases) {
+    std::string p = tree.file("f" + std::to_string(n++), c.bytes);
+    Coi coi(p.c_str());
+    ASSERT_EQ(coi.stat(), 0) << c.what;
+    if (c.listed >= 0) coi.setSize(c.listed);
+    MessageCapture messages;
+    ASSERT_EQ(coi.preloadContent(1 << 20), 0) << c.what;
+    EXPECT_TRUE(coi.hasContent()) << c.what;
+    EXPECT_EQ(coi.openState()->contentSize, c.bytes.size()) << c.what;
+    Coi plain(p.c_str());
+    EXPECT_EQ(readLines(coi, 4096), readLines(plain, 4096)) << c.what;
+    EXPECT_EQ(coi.detectBinary(), plain.detectBinary()) << c.what;
+    EXPECT_TRUE(messages.texts().empty()) << c.what;
+  }
+}
+
+TEST(CoiPreload, LeavesTheFileToTheReaderWhenItCannotOrNeedNot) {
+  TempTree tree;
+  std::string binary = std::string("\x1f\x8b\x08", 3) + std::string(1, '\0') +
+                       std::string(PRELOAD_HEAD + 10, 'b');
+  std::string big(200000, 'x');
+  struct Case {
+    const char *what;
+    std::string path;
+    int64_t limit;
+  } cases[] = {
+      {"missing", tree.path("missing.txt"), 1 << 20},
+      {"larger than its head and binary there", tree.file("b.gz", binary), 1 << 20},
+      {"listed beyond the limit", tree.file("big1", big), 100000},
+      {"grows beyond the limit", tree.file("big2", big), 100000},
+      {"folder", tree.dir("sub"), 1 << 20},
+      {"address", "http://localhost:1/x.txt", 1 << 20},
+  };
+  for (const Case &c : cases) {
+    Coi coi(c.path.c_str());
+    if (!strcmp(c.what, "grows beyond the limit")) {
+      ASSERT_EQ(coi.stat(), 0);
+      coi.setSize(10);
+    }
+    MessageCapture messages;
+    EXPECT_EQ(coi.preloadContent(c.limit), 1) << c.what;
+    EXPECT_FALSE(coi.hasContent()) << c.what;
+    EXPECT_TRUE(messages.texts().empty()) << c.what;
+  }
+}

@@ -382,6 +382,21 @@ TEST_F(SnapFile, AStopFromTheSinkEndsTheFileWithItsEmptyLine) {
   EXPECT_EQ(scanCounter.fileCount(), 0);
 }
 
+// The file is read once, after it was listed: what it holds then is loaded, under the listed size.
+TEST_F(SnapFile, AFileThatChangedSinceItWasListedIsLoadedAsItIsNow) {
+  for (int64_t listed : {2, 900000}) {
+    std::string p = file("changed.txt", "one\ntwo\nthree\n");
+    SinkCapture sink;
+    Coi *coi = new Coi(p.c_str());
+    ASSERT_EQ(coi->stat(), 0);
+    coi->setSize(listed);
+    ASSERT_EQ(snapFile(coi), 0);
+    delete coi;
+    EXPECT_EQ(SinkCapture::calls()[0].text, header(kStamp, listed));
+    EXPECT_EQ(pairs(body()), (Pairs{{"one\n", 0}, {"two\n", 0}, {"three\n", 0}, {"", 1}}));
+  }
+}
+
 TEST_F(SnapFile, AnUnreadableFileIsWarnedAboutAndSkipped) {
   SinkCapture sink;
   EXPECT_EQ(snapPath(tree.path("missing.txt")), 0);

@@ -87,6 +87,8 @@ TEST_F(LiteralScanTest, GivesTheLinesOfTheLineMatcher) {
       {"alpha AND beta", "", true},
       {"beta AND alpha", "", true},
       {"static AND const", "", true},
+      {"beta AND alpha AND caf\xe9", "", true},
+      {"alpha AND zzz", "", true},
       {"alpha OR beta", "", false},
       {"alpha OR caf\xe9", "", false},
       {"alpha NOT beta", "", true},

@@ -63,6 +63,44 @@ TEST_F(LoadTest, LineEndsOfTheSink) {
   }
 }
 
+// Inside a file the store takes each line as a block target does (which copies it into a line
+// of its own first): the same bytes, the same line ends.
+TEST_F(LoadTest, TheStoreTakesEveryLineAsABlockTargetDoes) {
+  struct Case {
+    std::string text;
+    int flag;
+  } cases[] = {
+      {"cr\r", 0},     {"cr\r", 1},       {"lf\n", 0},  {"lf\n", 1},   {"flag", 1},
+      {"plain", 0},    {"", 1},           {"\r", 0},    {"\n", 0},     {"ends blank ", 0},
+      {":fi", 0},      {":file:x\n", 0},  {std::string("a\0b\n", 4), 0},
+      // The prefix is ":file: ": the first ends in the blank the store adds.
+      {":file:\n", 0}, {":file: x\n", 0},
+      {std::string(5000, 'x'), 0},        {std::string(4095, 'y') + "\n", 1},
+  };
+  for (const Case &c : cases) {
+    reset();
+    TextStore *store = newStore();
+    loadTarget.store = store;
+    feed({":snapfile zmt,1.0.7,lprefix=:file:\n", ":file:\n", "a.txt\n"});
+    int length = static_cast<int>(c.text.size());
+    EXPECT_EQ(onSnapLine(c.text.data(), length, c.flag), 0);
+    TextBlock *last = store->blockAt(store->blockCount() - 1);
+    std::string stored(last->text, static_cast<size_t>(last->length));
+
+    TextBlock block(store);
+    block.openForAdding();
+    loadTarget = LoadTarget();
+    loadTarget.block = &block;
+    EXPECT_EQ(onSnapLine(c.text.data(), length, c.flag), 0);
+    std::string expected(block.text, static_cast<size_t>(block.length));
+    // A header line opens a block of its own.
+    bool header = c.text == ":file:\n" || c.text == ":file: x\n";
+    if (!header) expected = ":file: \na.txt \n" + expected;
+    EXPECT_EQ(stored, expected) << c.text.substr(0, 12);
+    EXPECT_EQ(last->lineCount, header ? 1 : 3) << c.text.substr(0, 12);
+  }
+}
+
 TEST_F(LoadTest, AppendDropsTheHeaderAndTheBlankLinesBehindIt) {
   loadTarget.store = newStore();
   feed({":snapfile zmt,1.0.7,lprefix=:file:\n", ":file:\n", "a.txt\n", "one\n"});

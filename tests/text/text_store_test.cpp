@@ -559,6 +559,28 @@ TEST_F(TextStoreTest, WholeFileLoadGivesTheSnapshotForm) {
   EXPECT_TRUE(logged("wrong text format while loading"));
 }
 
+// A text taken over whole may hold a NUL: the line ends there for its readers, and so does its
+// class signature.
+TEST_F(TextStoreTest, TheSignatureOfALineEndsAtItsNul) {
+  ASSERT_EQ(store->addLine(":snapfile zmt,1.0.7,lprefix=:file:,memory \n", 1), 0);
+  TextBlock *block = store->addBlock(nullptr);
+  ASSERT_NE(block, nullptr);
+  const std::string whole(":file:\nx.txt\nab\0::\n::\n", 22);
+  char *text = static_cast<char *>(malloc(whole.size() + 40));
+  memcpy(text, whole.data(), whole.size());
+  ASSERT_EQ(block->loadFileText("x.txt", text, static_cast<int64_t>(whole.size()),
+                                static_cast<int64_t>(whole.size()) + 40), 0);
+  ASSERT_EQ(block->lineCount, 4);
+  uint32_t withNul = 0, behind = 0;
+  block->lineWithClasses(2, &withNul);
+  block->lineWithClasses(3, &behind);
+  const uint32_t letters = codePageClasses.classBits['a'] | codePageClasses.classBits['b'];
+  const uint32_t colon = codePageClasses.classBits[':'];
+  ASSERT_NE(colon & ~letters, 0u);
+  EXPECT_EQ(withNul & ~0xFFu, letters);
+  EXPECT_EQ(behind & ~0xFFu, colon | codePageClasses.classBits[' ']);
+}
+
 TEST_F(TextStoreTest, HeaderWithoutStampReadsTheFile) {
   texttest::TempFile file("stamp.txt", "12345");
   std::string snapshot = ":snapfile zmt,1.0.7,lprefix=:file:,memory\n\n:file: mtime=5\n" +
