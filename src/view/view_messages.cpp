@@ -276,8 +276,8 @@ LRESULT TextView::onMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       }
       return 0;
     case WM_SETCURSOR:
-      // The surf engine is idle whenever it is not dragging; it has no drag yet.
-      if (lockCursor) updateCursor();
+      // During a flight the surf engine keeps its sizing cursor.
+      if (surf.state == SurfEngine::IDLE && lockCursor) updateCursor();
       return 1;
     case WM_MOUSEACTIVATE:
       if (!masterFrame.isMasterMode()) return 0;
@@ -322,8 +322,7 @@ LRESULT TextView::onMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       onTimer(wp);
       return 0;
 
-    // ---- Keys and mouse: their branches go here. Until the mouse branches exist their messages
-    // get the default procedure.
+    // ---- Keys and mouse: their branches go here.
     case WM_KEYDOWN:
     case WM_KEYUP:
     case WM_CHAR:
@@ -338,7 +337,7 @@ LRESULT TextView::onMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_RBUTTONUP:
     case WM_MBUTTONDOWN:
     case WM_MBUTTONUP:
-      return DefWindowProcA(hwnd, msg, wp, lp);
+      return onMouseMessage(hwnd, msg, wp, lp);
     // ---- end of keys and mouse.
 
     case WM_LBUTTONDBLCLK:
