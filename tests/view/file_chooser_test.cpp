@@ -126,6 +126,17 @@ class FileChooserTest : public reloadtest::ReloadTest {
       lastStep = GetTickCount();
     }
   }
+  // The path the chooser gave against the one wanted (null: nothing chosen), after a run that
+  // needed no rescue.
+  void expectChosen(const char *chosen, const char *want) {
+    EXPECT_FALSE(gaveUp);
+    if (!want) {
+      EXPECT_EQ(chosen, nullptr);
+      return;
+    }
+    ASSERT_NE(chosen, nullptr);
+    EXPECT_STRCASEEQ(chosen, want);
+  }
   HWND viewTop() const { return GetAncestor(v->windowHandle(), GA_ROOT); }
 
   TextView *v = nullptr;
@@ -165,13 +176,7 @@ TEST_F(FileChooserTest, OpenGivesTheTypedExistingFileOrNothing) {
     SCOPED_TRACE(c.name);
     script(c.steps);
     const char *chosen = v->askOpenFile("pick a test file");
-    if (c.want) {
-      ASSERT_NE(chosen, nullptr);
-      EXPECT_STRCASEEQ(chosen, c.want);
-    } else {
-      EXPECT_EQ(chosen, nullptr);
-    }
-    EXPECT_FALSE(gaveUp);
+    expectChosen(chosen, c.want);
     ASSERT_EQ(seen.size(), c.dialogs);
     EXPECT_EQ(seen[0].caption, "pick a test file");
     EXPECT_EQ(seen[0].owner, viewTop());
@@ -204,13 +209,7 @@ TEST_F(FileChooserTest, SaveOffersTheNameAndAsksBeforeReplacing) {
       steps.push_back({i == 0 ? c.typed : nullptr, c.buttons[i]});
     script(steps);
     const char *chosen = v->askSaveFile("save a test file", "offered-name.txt");
-    if (c.want) {
-      ASSERT_NE(chosen, nullptr);
-      EXPECT_STRCASEEQ(chosen, c.want);
-    } else {
-      EXPECT_EQ(chosen, nullptr);
-    }
-    EXPECT_FALSE(gaveUp);
+    expectChosen(chosen, c.want);
     ASSERT_EQ(seen.size(), c.buttons.size());
     EXPECT_EQ(seen[0].caption, "save a test file");
     EXPECT_EQ(seen[0].field, "offered-name.txt");
