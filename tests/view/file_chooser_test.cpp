@@ -57,19 +57,18 @@ struct Step {
   int button;
 };
 
+BOOL CALLBACK keepEnabledDialog(HWND window, LPARAM out) {
+  char name[20] = {};
+  GetClassNameA(window, name, sizeof name);
+  if (strcmp(name, "#32770") == 0 && IsWindowVisible(window) && IsWindowEnabled(window))
+    *reinterpret_cast<HWND *>(out) = window;
+  return TRUE;
+}
+
 // The dialog or box of this thread that takes input now: while a box is up, its dialog is disabled.
 HWND dialogTakingInput() {
   HWND found = nullptr;
-  EnumThreadWindows(
-      GetCurrentThreadId(),
-      [](HWND window, LPARAM out) -> BOOL {
-        char name[20] = {};
-        GetClassNameA(window, name, sizeof name);
-        if (strcmp(name, "#32770") == 0 && IsWindowVisible(window) && IsWindowEnabled(window))
-          *reinterpret_cast<HWND *>(out) = window;
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&found));
+  EnumThreadWindows(GetCurrentThreadId(), keepEnabledDialog, reinterpret_cast<LPARAM>(&found));
   return found;
 }
 
