@@ -285,3 +285,44 @@ void TextView::quickHighlight(int32_t row, int32_t column, int allViews) {
     v->refresh();
   }
 }
+
+// Not built yet: a filtered line is not opened in another view.
+int TextView::openFilteredLineElsewhere(int32_t row, int32_t column, char mode, int anywhere) {
+  if (!inFilteredView(*this)) {
+    showStatus("int. error #903", 1, 0);
+    return 9;
+  }
+  TextView *target = nullptr;
+  bool next = false;
+  if (mode == 'm') {
+    target = lview();
+    if (!target && viewCount > 1) target = viewTable[viewCount - 1];
+    if (!target) return 1;
+  } else {
+    next = index % 3 == 0 || (index % 3 == 1 && rview());
+  }
+  // An empty text with no line puts the target back to its normal state.
+  auto send = [&](int64_t top, int64_t line) {
+    if (next)
+      searchInNextView("", top, line, 'r', 0, 0);
+    else
+      searchInView("", top, line, mode == 'm' ? 'm' : 'r', 0, 0, target);
+  };
+  if (row < 0 || row >= kScreenRows) return 1;
+  if (!anywhere && clickedCharacter(*this, row, column) != 0) {
+    send(-1, -1);
+    return 2;
+  }
+  int32_t found = -1;
+  int rc = findFilteredLine(*this, row, &found);
+  if (rc == 4 || (rc == 0 && found >= lineCount(1))) {
+    send(-1, -1);
+    return 4;
+  }
+  if (rc != 0) return rc;
+  fillScreen();
+  redraw();
+  const int64_t back = masterFrame.stacked ? 5 : row;
+  send(found < back ? found : found - back, found);
+  return 0;
+}

@@ -9,3 +9,8 @@ void AssistPopup::close() {
 void AssistPopup::onMouseMove(int32_t, int32_t) {}
 // Nothing to paint while it never opens.
 void AssistPopup::paint(HDC) {}
+int32_t AssistPopup::actionAt(int32_t, int32_t, int keepOpen) {
+  if (!keepOpen) close();
+  return 0;
+}
+int TextView::runPopupAction(int32_t, int32_t) { return 9; }

@@ -12,6 +12,7 @@
 #include "search/path_selection.h"
 #include "search/search_context.h"
 #include "search/search_scan.h"
+#include "view/surf_engine.h"
 #include "view/hit_rect.h"
 #include "view/toggle_panel.h"
 
@@ -124,11 +125,15 @@ class AssistPopup {
   int open(int32_t x, int32_t y, int32_t pressY, int leftPress, int mode);
   void close();
   void onMouseMove(int32_t x, int32_t y);
+  // The action of the icon under the point, 0 none; closes the popup unless keepOpen.
+  int32_t actionAt(int32_t x, int32_t y, int keepOpen);
   int32_t kindCode() const { return mode * 100 + variant; }
   bool isOpen() const { return mode != 0; }
   void paint(HDC dc);
   int32_t mode = 0;
   int32_t variant = 0;
+  // Opened by a left press; its release must not act on an icon.
+  uint8_t leftPress = 0;
 };
 
 // A mouse selection: inside one line (lastLine -1) by columns of the expanded line, or whole
@@ -636,6 +641,24 @@ class TextView {
   bool dragBookmark(int32_t x, int32_t y);
   bool endBookmarkDrag(int32_t x = 0, int32_t y = 0);
 
+  // Mouse input: the move and button branches of the message handler.
+  LRESULT onMouseMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+  LRESULT onMouseMove(HWND hwnd, WPARAM wp, LPARAM lp);
+  LRESULT onLeftDown(HWND hwnd, WPARAM wp, LPARAM lp);
+  LRESULT onLeftUp(HWND hwnd, WPARAM wp, LPARAM lp);
+  LRESULT onRightDown(HWND hwnd, WPARAM wp, LPARAM lp);
+  LRESULT onRightUp(HWND hwnd, WPARAM wp, LPARAM lp);
+  LRESULT onMiddleDown(HWND hwnd, WPARAM wp, LPARAM lp);
+  LRESULT onMiddleUp(HWND hwnd, WPARAM wp, LPARAM lp);
+  // A click outside the text rows: 1 when something took it.
+  int onOuterClick(UINT msg, int32_t x, int32_t y);
+  // Entries of the buttons, the selections, the bookmark bar and the popup that the mouse calls.
+  bool overTextButton(int32_t x, int32_t y);
+  bool overFindLineButton(int32_t x, int32_t y);
+  int onButtonClick(int32_t x, int32_t y, int right);
+  int onButtonClickAlt(int32_t x, int32_t y, int right);
+  int runPopupAction(int32_t action, int32_t kindCode);
+
   // Fields, in the order the object lays them out.
   HWND window = nullptr;
   char rowText[kScreenRows][kRowSlot] = {};
@@ -881,6 +904,17 @@ class TextView {
   int32_t tapX = -1, tapY = -1;
   int64_t tapTick = 0;
   char commandBuffer[4096] = {};
+  // Mouse input. The last mouse position is mouseX, mouseY above.
+  uint8_t leftPressedHere = 0;
+  int32_t pressX = 0, pressY = 0;
+  // -1 once an action of the popup consumed the press.
+  int64_t pressTick = 0;
+  uint32_t pressTopLine = 0;
+  int64_t leftReleaseTick = -1, rightReleaseTick = -1;
+  // Where and when CONTROL went down, for the double-CONTROL gesture; tick 0 none.
+  int32_t ctrlDownX = 0, ctrlDownY = 0;
+  int64_t ctrlDownTick = 0;
+  SurfEngine surf;
 
   // On-screen buttons: the option toggle panel over the search-settings button, and the hover
   // state of the open menu's and the clip-URL menu's items.
@@ -893,10 +927,6 @@ class TextView {
 
   // On-screen buttons: the hit tests the mouse asks first, and the two click dispatchers
   // (press, release): 1 when a button took the click.
-  bool overTextButton(int32_t x, int32_t y);
-  bool overFindLineButton(int32_t x, int32_t y);
-  int onButtonClick(int32_t x, int32_t y, int right);
-  int onButtonClickAlt(int32_t x, int32_t y, int right);
   // On-screen buttons: slots, hover, tooltips and the clicks that do not fit one line.
   HitRect &buttonRect(int slot);
   void rectFromSize(HitRect &rect, int32_t x, int32_t y, int32_t width, int32_t height);

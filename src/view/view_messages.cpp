@@ -322,8 +322,7 @@ LRESULT TextView::onMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       onTimer(wp);
       return 0;
 
-    // ---- Keys and mouse: their branches go here. Until the mouse branches exist their messages
-    // get the default procedure.
+    // ---- Keys and mouse: their branches go here.
     case WM_KEYDOWN:
     case WM_KEYUP:
     case WM_CHAR:
@@ -338,7 +337,7 @@ LRESULT TextView::onMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_RBUTTONUP:
     case WM_MBUTTONDOWN:
     case WM_MBUTTONUP:
-      return DefWindowProcA(hwnd, msg, wp, lp);
+      return onMouseMessage(hwnd, msg, wp, lp);
     // ---- end of keys and mouse.
 
     case WM_LBUTTONDBLCLK:

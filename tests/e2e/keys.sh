@@ -6,25 +6,19 @@ folder=$e2e_tmp/pages
 mkdir -p "$folder"
 for i in $(seq -w 1 400); do echo "numbered line $i of the paging text"; done >"$folder/pages.txt"
 
-# The text area of a screenshot as a checksum, to tell whether the text moved.
-text_sum() {
-  convert "$1" -crop "$((WIDTH - 40))x$((HEIGHT - 120))+$((X + 20))+$((Y + 60))" +repage \
-    -colorspace Gray -threshold 50% gray:- 2>/dev/null | md5sum | cut -d' ' -f1
-}
-
 e2e_start "$folder"
 id=$(e2e_wait_window "Brelvin View" 60) || { cat "$e2e_tmp/out.log"; e2e_fail "no frame window"; }
 sleep 2
 eval "$(xdotool getwindowgeometry --shell "$id")"
 e2e_focus "$id"
-first=$(text_sum "$(e2e_shot keys_start)")
+first=$(e2e_text_sum "$(e2e_shot keys_start)")
 e2e_key Next
 sleep 1
-paged=$(text_sum "$(e2e_shot keys_page_down)")
+paged=$(e2e_text_sum "$(e2e_shot keys_page_down)")
 [ "$paged" != "$first" ] || e2e_fail "PAGE DOWN did not move the text"
 e2e_key ctrl+shift+End
 sleep 1
-ended=$(text_sum "$(e2e_shot keys_end)")
+ended=$(e2e_text_sum "$(e2e_shot keys_end)")
 [ "$ended" != "$paged" ] || e2e_fail "CONTROL+SHIFT+END did not move the text"
 e2e_key Escape
 e2e_wait_exit 30

@@ -112,6 +112,12 @@ e2e_wait_exit() {
 # left half inside the view's frame, below the menu bar and the assistance bar's icons and above
 # the frame's lower edge; the frame, the scroll bar and the buttons hold no text.
 e2e_text_area() { echo "$((X + 7)) $((Y + 60)) $((WIDTH / 2 - 7)) $((HEIGHT - 68))"; }
+# The text area of a screenshot of the window at X, Y (WIDTH x HEIGHT, as xdotool's
+# getwindowgeometry --shell sets them) as a checksum, to tell whether the text moved.
+e2e_text_sum() {
+  convert "$1" -crop "$((WIDTH - 40))x$((HEIGHT - 120))+$((X + 20))+$((Y + 60))" +repage \
+    -colorspace Gray -threshold 50% gray:- 2>/dev/null | md5sum | cut -d' ' -f1
+}
 
 # The number of text lines in a region (x y width height) of a screenshot: runs of pixel rows
 # that hold dark ink, separated by rows without any.

@@ -134,6 +134,10 @@ TEST_F(ActivationTest, LocateMouseReportsWhatChanged) {
   int32_t x = v->textLeft + 3 * v->charWidth + 1;
   int32_t b0 = lineOf("b0");
   TextBlock *block = nullptr;
+  // The test display's pointer may rest over the view, whose moves name the file under it.
+  v->curFile[0] = 0;
+  v->lastMouseLine = v->lastMouseBlockLine = v->lastMouseColumn = -1;
+  v->mouseX = v->mouseY = 0;
   EXPECT_EQ(v->locateMouse(x, yOfRow(0), &block), 3) << "a new spot in a new file";
   ASSERT_NE(block, nullptr);
   EXPECT_STREQ(block->fileName(), "C:\\a.txt");

@@ -125,6 +125,38 @@ TEST_F(FilteredClickTest, OpensTheLineAtTheClickedRowAndCountsLongHitWords) {
   EXPECT_EQ(v->openFilteredLine(0, 0, 1), 4);
 }
 
+// The line under a filtered row opens in another view; this view stays filtered.
+TEST_F(FilteredClickTest, OpensTheLineInAnotherView) {
+  TextView *v = openFiltered("cat");
+  ASSERT_NE(v, nullptr);
+  const int32_t first = mainText.blockAt(1)->firstLine;
+  const int32_t farLine = first + 2 + 457;
+  const int32_t e = entryOf(v, farLine);
+  ASSERT_GE(e, 10);
+  v->pos.topLine = static_cast<uint32_t>(e - 10);
+  EXPECT_EQ(v->openFilteredLineElsewhere(10, 0, ' ', 1), 0);
+  EXPECT_EQ(v->viewMode(), VIEW_FILTERED);
+  EXPECT_EQ(v->selectedLine, farLine);
+  ASSERT_GE(viewCount, 2);
+  TextView *right = viewTable[1];
+  ASSERT_NE(right, nullptr);
+  EXPECT_EQ(right->viewMode(), VIEW_NORMAL);
+  EXPECT_EQ(right->selectedLine, farLine);
+  EXPECT_EQ(right->pos.topLine, static_cast<uint32_t>(farLine - 10));
+
+  // Mode m from the first view goes to the last one; past the row's text it gets an empty
+  // request and shows no line of this click.
+  v->activate(0);
+  right->selectedLine = -1;
+  EXPECT_EQ(v->openFilteredLineElsewhere(10, 300, 'm', 0), 2);
+  EXPECT_NE(right->selectedLine, farLine);
+  EXPECT_EQ(v->openFilteredLineElsewhere(10, 0, 'm', 1), 0);
+  EXPECT_EQ(right->selectedLine, farLine);
+
+  // Not in the filtered view: an internal error, nothing sent.
+  EXPECT_EQ(right->openFilteredLineElsewhere(0, 0, ' ', 1), 9);
+}
+
 TEST_F(HighlightViewTest, OverviewClickSetsTheTopLine) {
   std::string body;
   for (int i = 0; i < 2000; i++) body += "line\n";
