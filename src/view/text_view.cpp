@@ -38,6 +38,8 @@ static int32_t detectedTabSize() { return tabSizeDetector.result(); }
 // Every field starts from its declared value (the object is value-initialised member by member,
 // so the fold maps and the highlight list stay intact); the settings are read here.
 TextView::TextView() {
+  assistPopup.setView(this);
+  surf.setView(this);
   pos.caseSensitive = static_cast<uint8_t>(settingsStore.getFlag(SET_CASESEARCH));
   search.accentSensitive = static_cast<uint8_t>(settingsStore.getFlag(SET_ACCENTSEARCH));
   search.punctSensitive = static_cast<uint8_t>(settingsStore.getFlag(SET_PUNCTSEARCH));

@@ -12,7 +12,8 @@
 #include "search/path_selection.h"
 #include "search/search_context.h"
 #include "search/search_scan.h"
-#include "view/surf_engine.h"
+#include "render/surf_flight.h"
+#include "view/assist_popup.h"
 #include "view/hit_rect.h"
 #include "view/toggle_panel.h"
 
@@ -117,23 +118,6 @@ struct LastFilterMask {
 struct KeyStroke {
   int64_t tick = 0;
   int32_t key = 0;
-};
-
-// The assistance popup as far as the search needs it.
-class AssistPopup {
- public:
-  int open(int32_t x, int32_t y, int32_t pressY, int leftPress, int mode);
-  void close();
-  void onMouseMove(int32_t x, int32_t y);
-  // The action of the icon under the point, 0 none; closes the popup unless keepOpen.
-  int32_t actionAt(int32_t x, int32_t y, int keepOpen);
-  int32_t kindCode() const { return mode * 100 + variant; }
-  bool isOpen() const { return mode != 0; }
-  void paint(HDC dc);
-  int32_t mode = 0;
-  int32_t variant = 0;
-  // Opened by a left press; its release must not act on an icon.
-  uint8_t leftPress = 0;
 };
 
 // A mouse selection: inside one line (lastLine -1) by columns of the expanded line, or whole

@@ -276,8 +276,8 @@ LRESULT TextView::onMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       }
       return 0;
     case WM_SETCURSOR:
-      // The surf engine is idle whenever it is not dragging; it has no drag yet.
-      if (lockCursor) updateCursor();
+      // During a flight the surf engine keeps its sizing cursor.
+      if (surf.state == SurfEngine::IDLE && lockCursor) updateCursor();
       return 1;
     case WM_MOUSEACTIVATE:
       if (!masterFrame.isMasterMode()) return 0;
