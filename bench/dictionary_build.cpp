@@ -13,7 +13,7 @@ int main(int argc, char **argv) {
     fprintf(stderr, "usage: dictionary_build FOLDER\n");
     return 9;
   }
-  benchload::loadFolder(argv[1]);
+  if (!benchload::loadFolder(argv[1]).usable) return 9;
   const int64_t bytes = mainText.usedTextBytes;
   printf("lines: %d\n", (int)mainText.lineCount());
 

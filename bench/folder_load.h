@@ -38,8 +38,14 @@ inline int toStderr(int type, const char *text) {
   return 0;
 }
 
-// 0 when the folder was loaded; the walk's status otherwise.
-inline int loadFolder(const char *folder) {
+// How a load ended. A folder whose file-set parameters are refused loads nothing; a walk that
+// fails part way still leaves what it read in mainText.
+struct LoadResult {
+  bool usable;  // false: the parameters were refused, nothing was loaded
+  int walk;     // the walk's status, 0 when it went through
+};
+
+inline LoadResult loadFolder(const char *folder) {
   messageHook = toStderr;
   searchLogHook = [](const char *text) { fprintf(stderr, "%s\n", text); };
   installLogRouter();
@@ -53,10 +59,11 @@ inline int loadFolder(const char *folder) {
   std::string parms = std::string("-dir \"") + folder + "\"";
   if (processFlatDirParms(nullptr, parms.c_str(), PARMS_COMPLETE_MASKS) != 0) {
     fprintf(stderr, "cannot use the folder: %s\n", folder);
-    return 9;
+    return {false, 9};
   }
   walkAbort = 0;
   userBreak = 0;
+  // The viewer's load target and hooks; the load-limit question is answered YES.
   messageBoxHook = [](const char *, const char *, unsigned) { return (int)ANSWER_YES; };
   snapLineSink = onSnapLine;
   loadProgressHook = onLoadProgress;
@@ -74,7 +81,7 @@ inline int loadFolder(const char *folder) {
   mainText.finish();
   clearToolCaches();
   if (rc) fprintf(stderr, "the walk ended with %d\n", rc);
-  return rc;
+  return {true, rc};
 }
 
 }  // namespace benchload

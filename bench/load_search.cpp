@@ -11,27 +11,14 @@
 #include <string>
 #include <vector>
 
-#include "base/message_box.h"
-#include "base/messages.h"
 #include "base/progress.h"
 #include "base/text_match.h"
-#include "base/tool_settings.h"
-#include "base/user_break.h"
-#include "files/archive_stream.h"
 #include "files/coi.h"
-#include "files/coi_cache.h"
 #include "files/coi_dir.h"
-#include "files/file_set_parms.h"
-#include "files/snapshot_loader.h"
-#include "files/tar_reader.h"
-#include "files/tree_walk.h"
-#include "search/char_classes.h"
+#include "folder_load.h"
 #include "search/path_selection.h"
 #include "search/search_context.h"
-#include "search/search_log.h"
 #include "search/search_scan.h"
-#include "text/load_target.h"
-#include "text/loader_thread.h"
 #include "text/text_store.h"
 
 namespace {
@@ -40,19 +27,6 @@ using Clock = std::chrono::steady_clock;
 
 double secondsSince(Clock::time_point start) {
   return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-int messageCount = 0;
-
-// Messages of the load go to stderr, so that standard output holds only the figures.
-int toStderr(int type, const char *text) {
-  messageCount++;
-  fprintf(stderr, "%s%s\n",
-          type == MSG_ERROR     ? "error: "
-          : type == MSG_WARNING ? "warn : "
-                                : "note : ",
-          text);
-  return 0;
 }
 
 // Lists the folder and reads each file once in large chunks, as the load's floor: the bytes read.
@@ -83,45 +57,9 @@ int main(int argc, char **argv) {
   }
   const char *folder = argv[1];
 
-  // The file layer as the viewer's start-up sets it up.
-  messageHook = toStderr;
-  searchLogHook = [](const char *text) { fprintf(stderr, "%s\n", text); };
-  installLogRouter();
-  setArchiveSupport(1);
-  setTarMemLimit(memLimit);
-  setSnapAttrMask(0xffff);
-  toolSettings.noProg = 1;
-  codePageClasses.init(1252);
-  wordCharTable.fill();
-  separatorCharTable.fill();
-
   auto loadStart = Clock::now();
-  std::string parms = std::string("-dir \"") + folder + "\"";
-  if (processFlatDirParms(nullptr, parms.c_str(), PARMS_COMPLETE_MASKS) != 0) {
-    fprintf(stderr, "cannot use the folder: %s\n", folder);
-    return 9;
-  }
-  walkAbort = 0;
-  userBreak = 0;
-  // The viewer's load target and hooks; the load-limit question is answered YES.
-  messageBoxHook = [](const char *, const char *, unsigned) { return (int)ANSWER_YES; };
-  snapLineSink = onSnapLine;
-  loadProgressHook = onLoadProgress;
-  loadTarget.store = &mainText;
-  loadState = LOAD_FRESH;
-  armLoadTimers();
-  resetLoadStats(0);
-  mainText.beginLoad();
-  int32_t files = 0, folders = 0;
-  int64_t bytes = 0;
-  int rc = startTreeLoadThread(nullptr, CMD_SNAPSHOT, &files, &folders, &bytes);
-  snapLineSink = nullptr;
-  loadProgressHook = nullptr;
-  loadTarget = LoadTarget();
-  mainText.finish();
-  clearToolCaches();
+  if (!benchload::loadFolder(folder).usable) return 9;
   double loadSeconds = secondsSince(loadStart);
-  if (rc) fprintf(stderr, "the walk ended with %d\n", rc);
 
   int64_t storeBytes = mainText.usedTextBytes;
   printf("files: %d\n", (int)mainText.fileCount());
@@ -204,6 +142,7 @@ int main(int argc, char **argv) {
   printf("memchr seconds: %.3f\n", seconds);
   printf("memchr MB/s: %.1f\n", seconds > 0 ? storeBytes / seconds / 1e6 : 0.0);
   if (found) fprintf(stderr, "memchr found the byte %lld times\n", found);
-  if (messageCount) fprintf(stderr, "%d messages during the run\n", messageCount);
+  if (benchload::messageCount())
+    fprintf(stderr, "%d messages during the run\n", benchload::messageCount());
   return 0;
 }

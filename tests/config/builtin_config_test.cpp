@@ -111,6 +111,7 @@ TEST_F(BuiltinConfig, LinuxModeRewritesOnlyTheWorkingText) {
 
   configFile.linuxMode = 1;
   ASSERT_EQ(loadBuiltin(), 0);
+  for (const std::string &line : logLines()) EXPECT_EQ(line.find("[error]"), std::string::npos) << line;
   EXPECT_EQ(configFile.linuxMode, 1);
   EXPECT_STREQ(settingsStore.fontName(FONT_MAIN1), "Courier New");
   // The untouched text is what a save writes back: never the linux mode's value.
@@ -122,6 +123,31 @@ TEST_F(BuiltinConfig, LinuxModeRewritesOnlyTheWorkingText) {
   configFile.applyLinuxDefaults(other);
   EXPECT_STREQ(other, "config-version 1\nmaxload 30\n");
   EXPECT_NE(joinedLog().find("[error] error: missing field in default config"), std::string::npos);
+}
+
+// The file a first start writes from the built-in text reads back, in linux mode too, with
+// every setting and without an error.
+TEST_F(BuiltinConfig, SavedDefaultReadsBackInLinuxMode) {
+  configFile.linuxMode = 1;
+  ASSERT_EQ(loadBuiltin(), 0);
+  configFile.clearTouched();
+  ASSERT_EQ(settingsStore.setFlag(SET_AUTOFILTER, 0), 0);
+  ASSERT_EQ(configFile.save(), 0);
+  std::string saved = testsupport::readFileBytes(missing);
+  std::remove(missing.c_str());
+  ASSERT_FALSE(saved.empty());
+  EXPECT_NE(saved.find("\r\nlinux default "), std::string::npos);
+  EXPECT_EQ(saved.find("linux on"), std::string::npos);
+
+  ASSERT_EQ(loadText(saved), 0);
+  for (const std::string &line : logLines()) EXPECT_EQ(line.find("[error]"), std::string::npos) << line;
+  EXPECT_NE(joinedLog().find("linux mode = on"), std::string::npos);
+  EXPECT_EQ(settingsStore.getFlag(SET_AUTOFILTER), 0);
+  std::string lf;
+  for (char c : saved)
+    if (c != '\r') lf += c;
+  EXPECT_EQ(activeKeywords(lf), activeKeywords(builtinConfigText));
+  EXPECT_STREQ(settingsStore.fontName(FONT_MAIN1), "Courier New");
 }
 
 }  // namespace

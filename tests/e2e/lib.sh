@@ -30,7 +30,8 @@ e2e_winpath() { echo "Z:$(realpath -m "$1" | sed 's|/|\\|g')"; }
 # turned into Z:\ paths) in the background.
 e2e_start() {
   local conf=$e2e_tmp/bview-config.txt
-  echo "config-version 156" >"$conf"
+  # The line that linux mode rewrites, as in a file made from the built-in text.
+  printf 'config-version 156\nlinux default\n' >"$conf"
   local args=(-conf "$(e2e_winpath "$conf")") a
   for a in "$@"; do
     if [ -e "$a" ]; then args+=("$(e2e_winpath "$a")"); else args+=("$a"); fi

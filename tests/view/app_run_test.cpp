@@ -1,4 +1,5 @@
 // Start-up and shutdown run in-process on a fixture folder.
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -7,6 +8,7 @@
 #include "config/config_file.h"
 #include "config/settings_store.h"
 #include "support/temp_file.h"
+#include "text/app_log.h"
 #include "text/neighbours.h"
 #include "text/text_store.h"
 #include "view/app_startup.h"
@@ -54,7 +56,8 @@ class StartupTest : public testing::Test {
     freeMemoryHook = nullptr;
   }
   bool start(const std::string &args, const std::string &config = "") {
-    conf.reset(new testsupport::TempFile("bview-config.txt", "config-version 156\n" + config));
+    // Like a file made from the built-in text, it holds the line that linux mode rewrites.
+    conf.reset(new testsupport::TempFile("bview-config.txt", "config-version 156\nlinux default\n" + config));
     line = std::string("-linux -conf ") + conf->path() + (args.empty() ? "" : " " + args);
     bool ok = appInit(GetModuleHandleA(nullptr), line.c_str(), SW_SHOWNOACTIVATE, &exitCode);
     drainMessages();
@@ -90,6 +93,9 @@ TEST_F(StartupTest, FolderStartShowsItsLines) {
   EXPECT_TRUE(startupDone);
   EXPECT_EQ(reloadBusy, 0) << "the busy state ends with the load";
   EXPECT_TRUE(logHas("load ask limit = 128 mbytes"));
+  // A clean start logs no error.
+  for (int i = 0; i < kMessageRingUsed; ++i)
+    EXPECT_EQ(strstr(messageRing[i], "[error]"), nullptr) << messageRing[i];
 }
 
 TEST_F(StartupTest, ConfiguredLoadLimitIsKept) {

@@ -70,7 +70,8 @@ class ReloadTest : public testing::Test {
       // An old time, so that every rewrite counts as a change.
       filetest::TempTree::setWriteTime(paths.back(), 1500000000);
     }
-    conf.reset(new testsupport::TempFile("bview-config.txt", "config-version 156\r\n" + configText()));
+    const std::string head = "config-version 156\r\nlinux default\r\n";
+    conf.reset(new testsupport::TempFile("bview-config.txt", head + configText()));
     line = std::string("-linux -conf ") + conf->path() + " \"" + tree.root() + "\"";
     int exitCode = 0;
     ASSERT_TRUE(appInit(GetModuleHandleA(nullptr), line.c_str(), SW_SHOWNOACTIVATE, &exitCode));
