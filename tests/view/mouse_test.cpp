@@ -336,6 +336,28 @@ TEST_F(MouseTest, AltOverAWordMakesItTheHoverWord) {
   configFile.wordShowDelay = savedDelay;
 }
 
+// A word sent to another view by the middle or right button is no longer drawn selected here.
+TEST_F(MouseTest, AWordSentElsewhereIsNoLongerDrawnSelected) {
+  struct Case {
+    const char *name;
+    UINT down, up;
+    WPARAM button;
+  } cases[] = {{"middle", WM_MBUTTONDOWN, WM_MBUTTONUP, MK_MBUTTON},
+               {"right", WM_RBUTTONDOWN, WM_RBUTTONUP, MK_RBUTTON}};
+  ASSERT_NE(openTwoFiles(), nullptr);
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    fakeNow() += 10000;
+    v->pos.topLine = 5;
+    v->fillScreen();
+    mouse(c.down, colX(1), rowY(4), NONE, c.button);
+    ASSERT_TRUE(v->hasSelection());
+    mouse(c.up, colX(1), rowY(4));
+    EXPECT_FALSE(v->hasSelection());
+    EXPECT_EQ(std::string(v->rowAttrs[4], 5).find('s'), std::string::npos);
+  }
+}
+
 // Which area takes a press, where several lie over the same point.
 TEST_F(MouseTest, AreasTakeAPressInTheirOrder) {
   enum Setup { PLAIN, POPUP, MENU, INFOBOX, TOOLTIP_LINK };
