@@ -49,27 +49,33 @@ row_sum() {   # $1 screenshot, $2 top, $3 bottom, $4 left
     2>/dev/null | md5sum | cut -d' ' -f1
 }
 left_x=$((X + 7)) half=$((WIDTH / 2 - 40))
+# A screenshot $1 of the list, and line $2 of its left half: top, bottom, left and its checksum.
+pick_line() {
+  shot=$(e2e_shot "$1")
+  read -r top bottom left <<<"$(line_at "$shot" "$2" "$left_x" "$half")"
+  [ -n "${left:-}" ] || e2e_fail "no lines in the filtered view ($1)"
+  want=$(row_sum "$shot" "$top" "$bottom" "$left")
+}
+# After $2: the whole text shows, with the picked line at the row where it was.
+expect_opened() {
+  local after
+  after=$(e2e_shot "$1")
+  [ "$(e2e_text_sum "$after")" != "$(e2e_text_sum "$shot")" ] || e2e_fail "$2 left the list as it was"
+  [ "$(row_sum "$after" "$top" "$bottom" "$left")" = "$want" ] || e2e_fail "$2 showed another line"
+}
 
 # 1. A click on a line's text.
-shot=$(e2e_shot filtered_list)
-read -r top bottom left <<<"$(line_at "$shot" 20 "$left_x" "$half")"
-[ -n "${left:-}" ] || e2e_fail "no lines in the filtered view"
-want=$(row_sum "$shot" "$top" "$bottom" "$left")
+pick_line filtered_list 20
 xdotool mousemove --sync $((left + 3)) $(((top + bottom) / 2))
 sleep 0.3
 xdotool click 1
 sleep 1.5
-shot2=$(e2e_shot filtered_line_opened)
-[ "$(e2e_text_sum "$shot2")" != "$(e2e_text_sum "$shot")" ] || e2e_fail "the click left the list as it was"
-[ "$(row_sum "$shot2" "$top" "$bottom" "$left")" = "$want" ] || e2e_fail "another line at the clicked row"
+expect_opened filtered_line_opened "the click"
 
 # 2. The popup of a right click beside a line, low in its row; its middle icon goes there.
 e2e_key F4
 sleep 1.5
-shot=$(e2e_shot filtered_list_again)
-read -r top bottom left <<<"$(line_at "$shot" 14 "$left_x" "$half")"
-[ -n "${left:-}" ] || e2e_fail "no lines in the filtered view after F4"
-want=$(row_sum "$shot" "$top" "$bottom" "$left")
+pick_line filtered_list_again 14
 px=$((left + 330)) py=$((bottom + 2))
 xdotool mousemove --sync "$px" "$py"
 sleep 0.3
@@ -79,17 +85,12 @@ xdotool mousemove --sync $((px + 1)) "$py"
 sleep 0.5
 xdotool click 1
 sleep 1.5
-shot2=$(e2e_shot filtered_popup_location)
-[ "$(e2e_text_sum "$shot2")" != "$(e2e_text_sum "$shot")" ] || e2e_fail "the location icon left the list as it was"
-[ "$(row_sum "$shot2" "$top" "$bottom" "$left")" = "$want" ] || e2e_fail "the location icon showed another line"
+expect_opened filtered_popup_location "the location icon"
 
 # 3. A right click on a line's text: a second view on the right shows it at the same row.
 e2e_key F4
 sleep 1.5
-shot=$(e2e_shot filtered_list_third)
-read -r top bottom left <<<"$(line_at "$shot" 24 "$left_x" "$half")"
-[ -n "${left:-}" ] || e2e_fail "no lines in the filtered view after the second F4"
-want=$(row_sum "$shot" "$top" "$bottom" "$left")
+pick_line filtered_list_third 24
 xdotool mousemove --sync $((left + 3)) $(((top + bottom) / 2))
 sleep 0.3
 xdotool click 3
@@ -105,10 +106,7 @@ read -r rtop rbottom rleft <<<"$(line_at "$shot2" 0 "$right_x" "$half")"
 xdotool mousemove --sync $((left + 100)) $(((top + bottom) / 2))
 xdotool click --repeat 3 --delay 150 5
 sleep 1
-shot=$(e2e_shot filtered_list_scrolled)
-read -r top bottom left <<<"$(line_at "$shot" 10 "$left_x" "$half")"
-[ -n "${left:-}" ] || e2e_fail "no lines in the scrolled list"
-want=$(row_sum "$shot" "$top" "$bottom" "$left")
+pick_line filtered_list_scrolled 10
 [ "$(row_sum "$shot" "$top" "$bottom" "$rleft")" != "$want" ] || e2e_fail "the other view already shows the line"
 xdotool mousemove --sync $((left + 3)) $(((top + bottom) / 2))
 sleep 0.3
