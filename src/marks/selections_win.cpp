@@ -246,13 +246,14 @@ int TextView::actOnSelection(int search, int bookmark, char mode, int flags) {
     showCopyStatus();
   }
   if (mode == 'e' || (flags & 4)) return 0;
+  // Cleared before the refill, so that the screen no longer shows it selected.
+  clearSelection(8104);
   if (allViews) {
     refreshAllViews(0);
   } else {
     fillScreen();
     redraw();
   }
-  clearSelection(8104);
   return 0;
 }
 

@@ -286,7 +286,7 @@ void TextView::quickHighlight(int32_t row, int32_t column, int allViews) {
   }
 }
 
-// Not built yet: a filtered line is not opened in another view.
+// Shows a line of the filtered view in another view; this view stays in its list.
 int TextView::openFilteredLineElsewhere(int32_t row, int32_t column, char mode, int anywhere) {
   if (!inFilteredView(*this)) {
     showStatus("int. error #903", 1, 0);

@@ -209,8 +209,10 @@ int32_t AssistPopup::actionAt(int32_t x, int32_t y, int keepOpen) {
 }
 
 int TextView::runPopupAction(int32_t action, int32_t kind) {
-  const int32_t row = lineHeight ? assistPopup.anchorY / lineHeight : 0;
-  const int32_t column = charWidth ? assistPopup.anchorX / charWidth : 0;
+  // The text row and column of the anchor, counted as the mouse handler counts them: from the
+  // text's top and left edge, not the window's.
+  const int32_t row = lineHeight ? (assistPopup.anchorY - textTop) / lineHeight : 0;
+  const int32_t column = charWidth ? (assistPopup.anchorX - textLeft) / charWidth : 0;
   bool allViews = false;
   switch (action) {
     case 100: narrowToCurrentFile(shiftDown); break;

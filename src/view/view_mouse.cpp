@@ -252,12 +252,8 @@ LRESULT TextView::onMouseMove(HWND hwnd, WPARAM wp, LPARAM lp) {
     copyBounded(previousMouseWord, mouseWord, sizeof previousMouseWord);
     mouseWord[0] = 0;
     if (altDown && !shiftDown && selectionAnchor < 0) {
-      if (markRange(0, 0) == 0 && markedLine >= 0 && markedFirstColumn >= 0) {
-        const char *text = lineText(static_cast<int32_t>(markedLine));
-        int32_t n = markedLastColumn - markedFirstColumn + 1;
-        if (text && n > 0 && static_cast<size_t>(markedFirstColumn) < strlen(text))
-          snprintf(mouseWord, sizeof mouseWord, "%.*s", n, text + markedFirstColumn);
-      }
+      // The marked text is the word as shown (TABs expanded, shifted), not the stored line.
+      if (markRange(0, 0) == 0) copyBounded(mouseWord, markedText, sizeof mouseWord);
       clearMarkedRange();
     } else {
       hoverWordShown = 0;

@@ -174,6 +174,51 @@ TEST_F(AssistTest, AClickOnAnIconRunsItsAction) {
   EXPECT_NE(strstr(v->pos.pathMask, "b.txt"), nullptr) << v->pos.pathMask;
 }
 
+// The location icons of a filtered view's popup go to the line beside which the right button
+// was pressed, also when the press was in the lower part of that row.
+TEST_F(AssistTest, LocationIconsTakeTheLineThatWasClickedBeside) {
+  std::string text;
+  for (int i = 1; i <= 90; i++) text += (i % 3 ? "plain filler " : "zeta marker ") + std::to_string(i) + "\n";
+  v = open({{"a.txt", text}});
+  ASSERT_NE(v, nullptr);
+  settingsStore.setFlag(SET_ASSIST, 1);
+  auto trimmed = [](std::string s) {
+    while (!s.empty() && s.back() == ' ') s.pop_back();
+    return s;
+  };
+  struct Case {
+    int32_t action;
+    const char *name;
+  } cases[] = {{302, "go to location"}, {303, "show location in right view"}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    fakeNow() += 10000;
+    v->setFindMask("zeta", 0);
+    v->onTimer(1);
+    if (v->filterMode != VIEW_FILTERED) v->toggleFilterView();
+    ASSERT_EQ(v->filterMode, VIEW_FILTERED);
+    v->pos.topLine = 0;
+    v->fillScreen();
+    // A hit well inside the view, with another hit on the row below it.
+    int32_t row = 12;
+    while (row < 30 && trimmed(v->rowText[row]).rfind("zeta", 0) != 0) ++row;
+    ASSERT_LT(row, 30);
+    const std::string shown = trimmed(v->rowText[row]);
+    ASSERT_EQ(trimmed(v->rowText[row + 1]).rfind("zeta", 0), 0u);
+    const int32_t x = v->textLeft + 40 * v->charWidth;
+    const int32_t y = v->textTop + row * v->lineHeight + v->lineHeight - 2;
+    rightButtonDown = 0;
+    SendMessageA(v->window, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(x, y));
+    SendMessageA(v->window, WM_RBUTTONUP, 0, MAKELPARAM(x, y));
+    ASSERT_TRUE(v->assistPopup.isOpen());
+    ASSERT_EQ(v->assistPopup.mode, 3);
+    v->runPopupAction(c.action, v->assistPopup.kindCode());
+    v->assistPopup.close();
+    ASSERT_GE(v->selectedLine, 0);
+    EXPECT_EQ(trimmed(v->lineText(v->selectedLine)), shown);
+  }
+}
+
 TEST_F(AssistTest, ActionsReachTheirTargets) {
   ASSERT_NE(openFiles(), nullptr);
   // "bottom of file, next file": the end of this file first, then the next files.

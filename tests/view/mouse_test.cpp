@@ -4,6 +4,7 @@
 #include <string>
 
 #include "base/text_utils.h"
+#include "config/config_file.h"
 #include "marks/clip_record.h"
 #include "view/clip_test_support.h"
 #include "view/search_view_support.h"
@@ -310,6 +311,51 @@ TEST_F(MouseTest, MovingOverAFileLineShowsItsName) {
   v->pos.topLine = 5;
   mouse(WM_MOUSEMOVE, colX(2), rowY(4));
   EXPECT_STREQ(v->titleText, "a.txt");
+}
+
+// With ALT held the word under the mouse becomes the hover word, which the views highlight
+// after the delay; without ALT there is none.
+TEST_F(MouseTest, AltOverAWordMakesItTheHoverWord) {
+  ASSERT_NE(openTwoFiles(), nullptr);
+  const int32_t savedDelay = configFile.wordShowDelay;
+  configFile.wordShowDelay = 200;
+  v->pos.topLine = 5;
+  mouseWord[0] = previousMouseWord[0] = 0;
+  struct Case {
+    int32_t column;
+    int mods;
+    const char *word;
+  } cases[] = {{1, ALT, "alpha"}, {7, ALT, "line"}, {7, NONE, ""}, {2, ALT, "alpha"}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(testing::Message() << "column " << c.column << " mods " << c.mods);
+    mouse(WM_MOUSEMOVE, colX(c.column), rowY(4), c.mods);
+    EXPECT_STREQ(mouseWord, c.word);
+  }
+  // The hover marks stay with the word; the move leaves nothing marked.
+  EXPECT_EQ(v->markedFirstColumn, -1);
+  configFile.wordShowDelay = savedDelay;
+}
+
+// A word sent to another view by the middle or right button is no longer drawn selected here.
+TEST_F(MouseTest, AWordSentElsewhereIsNoLongerDrawnSelected) {
+  struct Case {
+    const char *name;
+    UINT down, up;
+    WPARAM button;
+  } cases[] = {{"middle", WM_MBUTTONDOWN, WM_MBUTTONUP, MK_MBUTTON},
+               {"right", WM_RBUTTONDOWN, WM_RBUTTONUP, MK_RBUTTON}};
+  ASSERT_NE(openTwoFiles(), nullptr);
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    fakeNow() += 10000;
+    v->pos.topLine = 5;
+    v->fillScreen();
+    mouse(c.down, colX(1), rowY(4), NONE, c.button);
+    ASSERT_TRUE(v->hasSelection());
+    mouse(c.up, colX(1), rowY(4));
+    EXPECT_FALSE(v->hasSelection());
+    EXPECT_EQ(std::string(v->rowAttrs[4], 5).find('s'), std::string::npos);
+  }
 }
 
 // Which area takes a press, where several lie over the same point.

@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# ./bview on a folder: the mouse resting on the case button brings up its tooltip, a pale
+# yellow box that was not there before the mouse came.
+. "$(dirname "$0")/lib.sh"
+fixture=$e2e_top/tests/fixtures/paint
+e2e_start "$fixture"
+id=$(e2e_wait_window "Brelvin View" 60) || { cat "$e2e_tmp/out.log"; e2e_fail "no frame window"; }
+sleep 2
+eval "$(xdotool getwindowgeometry --shell "$id")"
+e2e_focus "$id"
+xdotool mousemove --sync $((X + WIDTH / 3)) $((Y + HEIGHT / 3))
+sleep 1
+before=$(e2e_shot tooltip_before)
+tip="#FFFFA0"
+[ "$(e2e_colour_count "$before" "$tip")" -lt 200 ] || e2e_fail "a tooltip before the mouse came"
+
+# The case button is drawn in its own colour; its middle is where the mouse goes.
+box=$(convert "$before" -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage -fill black +opaque "#9334D0" \
+  -fill white -opaque "#9334D0" -trim -format '%w %h %X %Y' info:)
+read -r bw bh bx by <<<"$box"
+[ -n "$by" ] && [ "$bw" -lt 80 ] || e2e_fail "no case button in the screenshot ($box)"
+cx=$((X + ${bx#+} + bw / 2))
+cy=$((Y + ${by#+} + bh / 2))
+xdotool mousemove --sync "$cx" "$cy"
+sleep 0.3
+xdotool mousemove --sync $((cx + 1)) "$cy"
+shown=0
+for _ in $(seq 10); do
+  sleep 0.5
+  after=$(e2e_shot tooltip_case)
+  n=$(e2e_colour_count "$after" "$tip")
+  [ "$n" -ge 200 ] && { shown=1; break; }
+done
+[ "$shown" = 1 ] || e2e_fail "no tooltip over the case button ($n pixels of $tip)"
+e2e_key alt+F4
+e2e_wait_exit 30
+[ "$e2e_rc" = 0 ] || e2e_fail "exit code $e2e_rc"
