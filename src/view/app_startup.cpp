@@ -175,8 +175,6 @@ int32_t memoryLoadLimit(uint64_t availableBytes) {
   return static_cast<int32_t>(mb);
 }
 
-static void describeToLoadLog(int, const char *text) { logMessage("%s", text); }
-
 int buildStartupFilterText(const char *folder, char *out, int32_t outSize) {
   bool files = settingsStore.useFileMask(), dirs = settingsStore.useDirMask();
   if (!files && !dirs) return 9;
@@ -256,7 +254,7 @@ static int runStartupLoad(TextView *view, const char *text, bool folderStart, in
   if (verboseStartup || traceMode) {
     logMessage(" ");
     logMessage("![blue] ===== using file set: =====");
-    fileSet.describe(describeToLoadLog);
+    fileSet.describe(describeFileSetLine);
     logMessage("![blue] ===== end of file set. =====");
   }
   const char *root = fileSet.hasRoot(0) ? fileSet.selectRoot(0) : nullptr;

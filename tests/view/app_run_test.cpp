@@ -123,6 +123,14 @@ TEST_F(StartupTest, RejectedParametersEndWith9) {
   EXPECT_EQ(reloadBusy, 0);
 }
 
+TEST_F(StartupTest, VerboseListsTheFileSetInColours) {
+  ASSERT_TRUE(start("-verbose " + kFixture)) << boxCaptions();
+  EXPECT_TRUE(logHas("[blue] ===== using file set: ====="));
+  EXPECT_TRUE(logHas("[blue] directory tree 1:"));
+  EXPECT_TRUE(logHas((std::string("[note] ") + BVIEW_FIXTURES + "/view").c_str()));
+  EXPECT_TRUE(logHas("[blue] ... uses no dir masks."));
+}
+
 TEST_F(StartupTest, FilterTextOfAFolderStart) {
   ASSERT_TRUE(start("")) << boxCaptions();
   settingsStore.setString(SET_FILEMASK, "*.txt");
