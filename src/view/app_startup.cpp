@@ -428,8 +428,19 @@ bool appInit(HINSTANCE instance, const char *commandLine, int showCommand, int *
     loadSource = true;
     size_t n = strlen(first);
     bool driveRoot = n == 3 && first[1] == ':' && (first[2] == '\\' || first[2] == '/');
+    size_t named = n;
     if (!isNetUrl(first) && !driveRoot)
       while (n > 0 && (first[n - 1] == '\\' || first[n - 1] == '/')) first[--n] = 0;
+    if (tokens == 1 && n < named) {
+      // The parser gets the name without them too (a closing quote stays): a folder named
+      // with a trailing separator is no folder to the file layer.
+      char *end = text + strlen(text);
+      bool quoted = end - text >= 2 && text[0] == '"' && end[-1] == '"';
+      if (quoted) --end;
+      while (end > text + (quoted ? 1 : 0) && (end[-1] == '\\' || end[-1] == '/')) --end;
+      if (quoted) *end++ = '"';
+      *end = 0;
+    }
     if (tokens == 1) {
       Coi *coi = coiCache.get(first);
       if (coi) {

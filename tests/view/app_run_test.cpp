@@ -123,6 +123,17 @@ TEST_F(StartupTest, RejectedParametersEndWith9) {
   EXPECT_EQ(reloadBusy, 0);
 }
 
+TEST_F(StartupTest, AFolderWithTrailingSeparatorsLoads) {
+  const std::string folder = std::string(BVIEW_FIXTURES) + "/view";
+  for (const std::string &arg : {folder + "/", folder + "\\", "\"" + folder + "\\\"", folder + "//"}) {
+    SCOPED_TRACE(arg);
+    ASSERT_TRUE(start(arg)) << boxCaptions();
+    EXPECT_EQ(mainText.fileCount(), 2);
+    EXPECT_TRUE(mainText.blockByName((folder + "\\first.txt").c_str())) << "named as without the separators";
+    appShutdown();
+  }
+}
+
 TEST_F(StartupTest, VerboseListsTheFileSetInColours) {
   ASSERT_TRUE(start("-verbose " + kFixture)) << boxCaptions();
   EXPECT_TRUE(logHas("[blue] ===== using file set: ====="));
