@@ -208,11 +208,11 @@ int TextView::onCommand(int32_t id, int32_t a, int32_t b) {
       bool first = firstHitIsHighlightable();
       if (highlightWholeLine) {
         if (first)
-          highlightedLine = pos.resultLine;
+          positionHighlightLine = pos.resultLine;
         else
           showStatusf("search result lines will be highlighted.");
       } else {
-        highlightedLine = -1;
+        positionHighlightLine = -1;
         if (!first) showStatusf("search result highlighting switched off.");
       }
       refresh();
