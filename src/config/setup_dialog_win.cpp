@@ -2,8 +2,6 @@
 // numeric keypad tester.
 #include "config/setup_dialog.h"
 
-#include <commdlg.h>
-
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -86,15 +84,7 @@ void refreshAllViews() {
 // The view's file choosers; false when no file was chosen.
 bool chooseFile(HWND owner, bool save, const char *title, char *path, int32_t size) {
   if (setupFileChooserHook) return setupFileChooserHook(save, title, path, size);
-  OPENFILENAMEA chooser = {};
-  chooser.lStructSize = sizeof chooser;
-  chooser.hwndOwner = owner;
-  chooser.lpstrFile = path;
-  chooser.nMaxFile = static_cast<DWORD>(size);
-  chooser.lpstrTitle = title;
-  chooser.lpstrFilter = "All files\0*.*\0";
-  chooser.Flags = OFN_NOCHANGEDIR | (save ? OFN_OVERWRITEPROMPT : OFN_FILEMUSTEXIST);
-  return (save ? GetSaveFileNameA(&chooser) : GetOpenFileNameA(&chooser)) != 0;
+  return runFileChooser(owner, save, title, path, size);
 }
 
 // Makes the slot's font the one in use; true when that switched fonts.

@@ -951,6 +951,9 @@ void minimizeOrRestoreAllViews();
 // Makes the load folder relative to the current folder (loadrelnames).
 void makeLoadFolderRelative(char *folder, size_t size);
 void moveWindowBesideFrame(HWND window, int code);
+// The system's open-file or save-file dialog; path holds the suggested name going in and the full
+// chosen path coming out. False (path emptied) on cancel or failure.
+bool runFileChooser(HWND owner, bool save, const char *title, char *path, int32_t size);
 INT_PTR CALLBACK openByNameDialogProc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp);
 INT_PTR CALLBACK appendByNameDialogProc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp);
 // The text the dialogs 600 and 601 leave behind.

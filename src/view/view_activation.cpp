@@ -1,4 +1,6 @@
+#include <windows.h>
 #include <windowsx.h>
+#include <commdlg.h>
 
 #include <cstdio>
 #include <cstring>
@@ -355,9 +357,49 @@ void TextView::clearTextAndBookmarks() {
   for (int32_t i = 0; i < kBookmarkSlots; ++i) *bookmarkSlot(i) = ViewPosition();
 }
 
-// No file dialog is offered; the callers skip their action.
-const char *TextView::askOpenFile(const char *) { return nullptr; }
-const char *TextView::askSaveFile(const char *, const char *) { return nullptr; }
+bool runFileChooser(HWND owner, bool save, const char *title, char *path, int32_t size) {
+  if (!path || size < 2) return false;
+  OPENFILENAMEA chooser = {};
+  chooser.lStructSize = sizeof chooser;
+  chooser.hwndOwner = owner;
+  chooser.lpstrFile = path;
+  chooser.nMaxFile = static_cast<DWORD>(size);
+  chooser.lpstrTitle = title;
+  chooser.lpstrFilter = "All files\0*.*\0";
+  // The program works relative to its current folder: browsing must not move it.
+  chooser.Flags = OFN_NOCHANGEDIR | OFN_HIDEREADONLY | OFN_PATHMUSTEXIST |
+                  (save ? OFN_OVERWRITEPROMPT : OFN_FILEMUSTEXIST);
+  if ((save ? GetSaveFileNameA(&chooser) : GetOpenFileNameA(&chooser)) != 0 && path[0]) return true;
+  path[0] = 0;
+  return false;
+}
+
+// The chooser is modal to the view; while a dialog of the view is up (the setup dialog asks
+// through here), that dialog owns it instead, so it cannot be used behind the chooser.
+static HWND chooserOwner(HWND window) {
+  if (!window) return nullptr;
+  HWND top = GetAncestor(window, GA_ROOT);
+  if (!top) top = window;
+  HWND popup = GetLastActivePopup(top);
+  return popup && IsWindowVisible(popup) && IsWindowEnabled(popup) ? popup : top;
+}
+
+// The chosen path stays valid until the next chooser of any view.
+static char chosenFileName[1024];
+
+const char *TextView::askOpenFile(const char *title) {
+  chosenFileName[0] = 0;
+  if (!runFileChooser(chooserOwner(window), false, title, chosenFileName, sizeof chosenFileName))
+    return nullptr;
+  return chosenFileName;
+}
+
+const char *TextView::askSaveFile(const char *title, const char *defaultName) {
+  copyBounded(chosenFileName, defaultName ? defaultName : "", sizeof chosenFileName);
+  if (!runFileChooser(chooserOwner(window), true, title, chosenFileName, sizeof chosenFileName))
+    return nullptr;
+  return chosenFileName;
+}
 
 static INT_PTR byNameDialog(HWND dialog, UINT msg, WPARAM wp) {
   if (msg == WM_INITDIALOG) {
