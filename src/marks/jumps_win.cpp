@@ -372,7 +372,10 @@ TextView *receive(TextView *from, TextView *to, bool created, const char *text, 
     to->fillScreen();
     to->redraw();
   }
-  if (!(flags & 2)) to->activate(0);
+  if (!(flags & 2))
+    to->activate(0);
+  else if (created)
+    from->activate(0);  // a new view takes the focus on creation; this one is to stay behind
   return to;
 }
 

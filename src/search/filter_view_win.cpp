@@ -332,9 +332,13 @@ TextView *TextView::leaveFilter(int noSync) {
   nameOnPrefixLine = filterSaved.sameLineNames;
   markedLine = -1;
 
-  // The masks stay as they were while filtered.
+  // The masks stay as they were while filtered, with the one being edited and its cursor.
   memcpy(pos.findMask, swapPosition.findMask, sizeof pos.findMask);
   memcpy(pos.pathMask, swapPosition.pathMask, sizeof pos.pathMask);
+  pos.pathFocus = swapPosition.pathFocus;
+  pos.findCursor = swapPosition.findCursor;
+  pos.pathCursor = swapPosition.pathCursor;
+  pos.caseSensitive = swapPosition.caseSensitive;
   pos.findExpr = swapPosition.findExpr;
   pos.pathExpr = swapPosition.pathExpr;
   pos.selectedFiles = swapPosition.selectedFiles;

@@ -665,7 +665,6 @@ class TextView {
   int32_t savedFilterMode = 0;
   int32_t selectedLine = -1, selectedLine2 = -1;
   int32_t filterFileNames = 1;
-  int32_t mouseLine = -1;
   uint8_t highlightWholeLine = 0;
   uint8_t oneClickSearch = 0;
   int32_t focusLine = -1;
@@ -738,7 +737,6 @@ class TextView {
   uint8_t inSizeMove = 0;
   uint8_t showTabs = 0;
   uint8_t posHighlightOn = 0, posHighlightShown = 0, posHighlightVariant = 0;
-  int32_t highlightedLine = -1;
   // The stop area drawn while loading; unplaced otherwise.
   HitRect stopArea;
   // The information box over the text; empty when closed.

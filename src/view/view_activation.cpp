@@ -322,7 +322,7 @@ int TextView::locateMouse(int32_t x, int32_t y, TextBlock **outBlock) {
   lastMouseLine = static_cast<int32_t>(globalLine);
   lastMouseBlockLine = static_cast<int32_t>(inBlock);
   lastMouseColumn = mouseColumn;
-  if (posHighlightOn) mouseLine = static_cast<int32_t>(globalLine);
+  if (posHighlightOn) positionHighlightLine = globalLine;
   return result | 1;
 }
 

@@ -67,9 +67,9 @@ int TextView::bookmarkCurrentPosition(int withRemark) {
   killTimer(window, 1);
   searchTimerArmed = 0;
   searchDelayOverride = 0;
-  // The bookmark is made without search text; only the find mask changes, so it alone is kept.
-  char kept[sizeof pos.findMask];
-  memcpy(kept, pos.findMask, sizeof kept);
+  // The bookmark is made without search text. The whole position is kept: redrawing with the
+  // emptied mask moves its cursor and compiles the empty mask.
+  dialogPosition = pos;
   memset(pos.findMask, 0, sizeof pos.findMask);
   if (!withRemark || !showRemarkDialog(0)) {
     // The selected line, else the line at the result focus row.
@@ -78,7 +78,7 @@ int TextView::bookmarkCurrentPosition(int withRemark) {
     addBookmark(this, static_cast<int32_t>(clampLine(line)),
                 withRemark ? BOOKMARK_REMARK : BOOKMARK_PLAIN);
   }
-  memcpy(pos.findMask, kept, sizeof kept);
+  pos = dialogPosition;
   composeBottomLines();
   redraw();
   redrawOthers();
@@ -208,11 +208,11 @@ int TextView::onCommand(int32_t id, int32_t a, int32_t b) {
       bool first = firstHitIsHighlightable();
       if (highlightWholeLine) {
         if (first)
-          highlightedLine = pos.resultLine;
+          positionHighlightLine = pos.resultLine;
         else
           showStatusf("search result lines will be highlighted.");
       } else {
-        highlightedLine = -1;
+        positionHighlightLine = -1;
         if (!first) showStatusf("search result highlighting switched off.");
       }
       refresh();

@@ -77,7 +77,7 @@ int TextView::gotoLineDialog() {
   }
   int64_t target = static_cast<int64_t>(block->firstLine) + static_cast<int64_t>(n);
   if (target < lineCount()) {
-    highlightedLine = static_cast<int32_t>(target);
+    positionHighlightLine = target;
     int32_t focus = resultFocusRow();
     pos.topLine = target > focus ? static_cast<uint32_t>(target - focus) : 0;
     fillScreen();

@@ -37,8 +37,9 @@ int32_t TextView::pageSize() {
 
 bool TextView::hasSelection() const { return selectionAnchor >= 0; }
 
-// The text is split into loaded files, so the file keys step from file to file.
-bool TextView::dividedIntoFiles() { return hasNamedFileHeaders(); }
+// The text is split into loaded files, so the file keys step from file to file. The rows of a
+// filtered view or a list of files are no lines of the files.
+bool TextView::dividedIntoFiles() { return viewMode(0) == 0 && hasNamedFileHeaders(); }
 
 void TextView::moveMaskCursor(int how) {
   bool path = pos.pathFocus != 0;
@@ -116,7 +117,7 @@ LRESULT TextView::onKeyDown(WPARAM key) {
     case VK_END:
       setHeldKey(kHeldEnd);
       if (ctrlDown) {
-        if (shiftDown || viewMode(0) != 0 || !dividedIntoFiles()) {
+        if (shiftDown || !dividedIntoFiles()) {
           keepEndVisible(0);
         } else {
           trace("to next file end");
@@ -131,7 +132,7 @@ LRESULT TextView::onKeyDown(WPARAM key) {
     case VK_HOME:
       setHeldKey(kHeldHome);
       if (ctrlDown) {
-        if (shiftDown || viewMode(0) != 0 || !dividedIntoFiles()) {
+        if (shiftDown || !dividedIntoFiles()) {
           pos.topLine = 0;
         } else {
           trace("to local file start");

@@ -155,7 +155,7 @@ void TextView::togglePositionHighlight() {
     if (mouseX > 0 && mouseY > 0) locateMouse(mouseX, mouseY);
   } else {
     showStatus("position highlight off", 1, 0);
-    highlightedLine = -1;
+    positionHighlightLine = -1;
     fillScreen();
   }
   redraw();

@@ -109,6 +109,27 @@ TEST_F(BookmarksTest, NothingIsAddedWhileHiddenOrWithoutASet) {
   EXPECT_EQ(used(), 0);
 }
 
+// CONTROL+SHIFT+R: the bookmark carries no search text, and the view's own search is untouched,
+// with or without a set to add to.
+TEST_F(BookmarksTest, TheBookmarkCommandLeavesTheViewsSearchAsItWas) {
+  v->setFindMask("plain", 1);
+  v->pos.findCursor = 2;
+  v->prepareSearch(false);
+  ASSERT_STREQ(v->pos.findExpr.maskText, "plain");
+  const uint8_t ignoreBefore = v->pos.ignoreContext;
+  for (int32_t set : {-1, 1}) {
+    SCOPED_TRACE(set);
+    activeBookmarkSet = set;
+    v->onCommand(2061, 0, 0);
+    EXPECT_STREQ(v->pos.findMask, "plain");
+    EXPECT_EQ(v->pos.findCursor, 2);
+    EXPECT_STREQ(v->pos.findExpr.maskText, "plain");
+    EXPECT_EQ(v->pos.ignoreContext, ignoreBefore);
+  }
+  ASSERT_EQ(used(), 1);
+  EXPECT_STREQ(bookmarkSlots[0].findMask, "");
+}
+
 TEST_F(BookmarksTest, ARemarkTakesTheFindMaskAsItsLabel) {
   v->setFindMask("Chapter one", 1);
   ASSERT_EQ(addBookmark(v, 5, BOOKMARK_REMARK), 0);

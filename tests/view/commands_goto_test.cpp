@@ -3,6 +3,7 @@
 #include <string>
 
 #include "keys_test_support.h"
+#include "modal_script.h"
 #include "search/char_classes.h"
 #include "text/text_block.h"
 
@@ -56,14 +57,39 @@ TEST_F(GotoTest, TheTypedNumberIsAContentLineOfTheFileUnderTheMouse) {
                {"-3", first + count - 2}, {"", first + 1},          {"x", first + 1}};
   for (const auto &c : cases) {
     view->lastMouseLine = first + 5;
-    view->highlightedLine = -1;
+    view->positionHighlightLine = -1;
     EXPECT_EQ(gotoLine(c.typed), 0) << c.typed;
-    EXPECT_EQ(view->highlightedLine, c.target) << c.typed;
-    EXPECT_STREQ(text->line(view->highlightedLine), text->line(c.target));
+    EXPECT_EQ(view->positionHighlightLine, c.target) << c.typed;
+    EXPECT_STREQ(text->line(view->positionHighlightLine), text->line(c.target));
     int32_t focus = view->resultFocusRow();
     EXPECT_EQ(view->pos.topLine, static_cast<uint32_t>(c.target > focus ? c.target - focus : 0));
   }
   EXPECT_EQ(std::string(text->line(first + 2)).rfind("content 1 of", 0), 0u);
+}
+
+// As a user answers: the number typed into the field, then ENTER.
+TEST_F(GotoTest, EnterInTheFieldGoesToTheTypedLine) {
+  loadFiles({{"c:\\a\\first.txt", 30}});
+  TextBlock *block = text->blockAt(1);
+  ASSERT_STREQ(block->fileName(), "c:\\a\\first.txt");
+  view->lastMouseLine = block->firstLine + 3;
+  view->positionHighlightLine = -1;
+  UnhookWindowsHookEx(cbtHook);
+  cbtHook = nullptr;
+  modaltest::install();
+  modaltest::script() = [](HWND dialog) {
+    HWND edit = GetDlgItem(dialog, 632);
+    PostMessageA(edit, WM_CHAR, '1', 0);
+    PostMessageA(edit, WM_CHAR, '2', 0);
+    PostMessageA(edit, WM_KEYDOWN, VK_RETURN, 0);
+    PostMessageA(edit, WM_CHAR, '\r', 0);
+    PostMessageA(edit, WM_KEYUP, VK_RETURN, 0);
+    // Ends the dialog should ENTER not have.
+    PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+  };
+  EXPECT_EQ(view->gotoLineDialog(), 0);
+  modaltest::remove();
+  EXPECT_EQ(view->positionHighlightLine, block->firstLine + 13);
 }
 
 TEST_F(GotoTest, RefusesInAFilteredViewAndWithoutTheMouseOnText) {

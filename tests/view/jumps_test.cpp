@@ -77,6 +77,21 @@ TEST_F(SelectTest, FromASingleViewAJumpOpensASecondOneUnlessNoneCanBeMade) {
   EXPECT_EQ(viewTable[1]->positionHighlightLine, lineOf("m2"));
 }
 
+// A reference to no loaded file still makes the second view, which stays in the background: the
+// keys go on reaching the view the user works in.
+TEST_F(SelectTest, AJumpToNoFileLeavesTheViewActive) {
+  TextView *v = open(kProject, 1);
+  ASSERT_NE(v, nullptr);
+  v->activate(0);
+  ASSERT_TRUE(v->active);
+  pointAt(v, lineOf("abc12 is no line"), 2);
+  EXPECT_EQ(v->jumpToReference(0), 5);
+  ASSERT_EQ(viewCount, 2);
+  EXPECT_TRUE(v->active);
+  EXPECT_FALSE(viewTable[1]->active);
+  EXPECT_EQ(GetFocus(), v->window);
+}
+
 TEST_F(SelectTest, GoingToALineOfAFile) {
   TextView *v = open(kProject, 1);
   ASSERT_NE(v, nullptr);

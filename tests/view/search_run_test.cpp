@@ -176,6 +176,27 @@ TEST_F(SearchRunTest, FilterTogglesAndTheirMessages) {
   EXPECT_TRUE(viewtest::logHas("[note] cannot filter while loading."));
 }
 
+// Leaving the filtered view gives back the place in the text, but the masks as they are being
+// edited: the mask with the edit focus, the cursors and the case switch set while filtered.
+TEST_F(SearchRunTest, LeavingTheFilterKeepsTheMasksAsTheyAreEdited) {
+  TextView *v = open({{"a.txt", lines(100, "alpha")}, {"b.txt", "beta"}});
+  ASSERT_NE(v, nullptr);
+  v->pos.topLine = 30;
+  v->pos.pathFocus = 1;
+  v->setFindMask("alpha", 1);
+  v->toggleFilterView();
+  ASSERT_EQ(v->filterMode, VIEW_FILTERED);
+  v->pos.pathFocus = 0;
+  v->pos.findCursor = 2;
+  v->pos.caseSensitive = 1;
+  v->toggleFilterView();
+  ASSERT_EQ(v->filterMode, VIEW_NORMAL);
+  EXPECT_EQ(v->pos.topLine, 30u);
+  EXPECT_EQ(v->pos.pathFocus, 0);
+  EXPECT_EQ(v->pos.findCursor, 2);
+  EXPECT_EQ(v->pos.caseSensitive, 1);
+}
+
 TEST_F(SearchRunTest, TheTimeOfDayChoosesTheBackground) {
   TextView *v = open({{"a.txt", "x"}, {"b.txt", "y"}});
   ASSERT_NE(v, nullptr);

@@ -160,6 +160,37 @@ TEST_F(StepsTest, FileEndsStandFiveRowsAboveTheBottom) {
   EXPECT_STREQ(v->statusTextOf(), "no further file");
 }
 
+// CONTROL+PAGE DOWN and UP step from file to file in the text; a filtered view is a list of its
+// own, whose rows are no lines of the files, so there they go to its end and its start.
+TEST_F(StepsTest, ControlPageKeysStepFilesInTheTextAndGoToTheEndsOfAList) {
+  keyStateHook = [](int key) -> SHORT { return key == VK_CONTROL ? static_cast<SHORT>(0x8000) : 0; };
+  struct Release {
+    ~Release() { keyStateHook = nullptr; }
+  } release;
+  auto controlKey = [&](WPARAM key) {
+    SendMessageA(v->window, WM_KEYDOWN, key, 0);
+    SendMessageA(v->window, WM_KEYUP, key, 0);
+  };
+  v->rows = 12;
+  v->pos.topLine = 0;
+  controlKey(VK_NEXT);
+  EXPECT_EQ(static_cast<int64_t>(v->pos.topLine), firstLineOf(2) - 2);
+  controlKey(VK_NEXT);
+  EXPECT_EQ(static_cast<int64_t>(v->pos.topLine), firstLineOf(3) - 2);
+  v->setFindMask("alpha", 1);
+  v->toggleFilterView();
+  ASSERT_EQ(v->filterMode, VIEW_FILTERED);
+  v->rows = 12;
+  v->pos.topLine = 0;
+  const int64_t end = static_cast<int64_t>(v->lineCount()) + v->nonTextRows - v->rows;
+  ASSERT_GT(end, 0);
+  controlKey(VK_NEXT);
+  EXPECT_EQ(static_cast<int64_t>(v->pos.topLine), end);
+  controlKey(VK_PRIOR);
+  EXPECT_EQ(v->pos.topLine, 0u);
+  EXPECT_EQ(v->filterMode, VIEW_FILTERED);
+}
+
 TEST_F(StepsTest, PrevFileGoesToTheStartOfThisOrTheSelectedFileBefore) {
   v->rows = 20;
   v->pos.topLine = static_cast<uint32_t>(firstLineOf(3) + 1);

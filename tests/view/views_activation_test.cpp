@@ -155,6 +155,28 @@ TEST_F(ActivationTest, LocateMouseReportsWhatChanged) {
   EXPECT_EQ(v->locateMouse(x, yOfRow(2)), 0) << "not while loading";
 }
 
+// The line under the mouse is the one the position highlight paints, and only while it is on.
+TEST_F(ActivationTest, PositionHighlightFollowsTheMouse) {
+  addViews(1);
+  TextView *v = view(0);
+  ASSERT_GT(v->lineHeight, 0);
+  int32_t a5 = lineOf("a5");
+  ASSERT_GE(a5, 0);
+  v->pos.topLine = static_cast<uint32_t>(a5);
+  int32_t x = v->textLeft + 2 * v->charWidth + 1;
+  auto yOfRow = [&](int r) { return v->textTop + r * v->lineHeight + 1; };
+  v->lastMouseLine = -1;
+  v->mouseX = v->mouseY = 0;
+  v->locateMouse(x, yOfRow(1));
+  EXPECT_EQ(v->positionHighlightLine, -1) << "off: the mouse marks nothing";
+  v->togglePositionHighlight();
+  ASSERT_TRUE(v->posHighlightOn);
+  v->locateMouse(x, yOfRow(2));
+  EXPECT_EQ(v->positionHighlightLine, a5 + 2);
+  v->togglePositionHighlight();
+  EXPECT_EQ(v->positionHighlightLine, -1);
+}
+
 TEST_F(ActivationTest, LocateMouseTakesNoOverlongFileName) {
   mainText.clear();
   std::string name = "C:\\" + std::string(253, 'n') + ".txt";  // 260 characters

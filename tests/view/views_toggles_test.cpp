@@ -63,7 +63,7 @@ TEST_F(TogglesTest, EachToggleSaysWhatItIsNow) {
     t.flip();
     EXPECT_STREQ(v->statusTextOf(), t.second);
   }
-  EXPECT_EQ(v->highlightedLine, -1);
+  EXPECT_EQ(v->positionHighlightLine, -1);
 }
 
 TEST_F(TogglesTest, ResultFocusNeverMovesPastTheEnd) {
