@@ -209,6 +209,20 @@ static void finishStartupLoad(TextView *view, const char *root) {
   }
 }
 
+// Some parameters end the program while they are parsed (a missing option value, an unknown
+// chain command); their message would stay unseen in a window program, so the parse fails
+// instead and the wrong-parameters box shows it before the program ends.
+static bool startupExitAsked = false;
+static void noteStartupExit(int) { startupExitAsked = true; }
+static int parseStartupParms(const char *text, int flags) {
+  ExitHookFn outer = exitHook;
+  exitHook = noteStartupExit;
+  startupExitAsked = false;
+  int rc = processFlatDirParms(nullptr, text, flags);
+  exitHook = outer;
+  return startupExitAsked ? 9 : rc;
+}
+
 // Step 7 of the start-up load: the main store receives the lines of a fresh load.
 static void prepareStartupTarget() {
   loadState = 1;
@@ -261,13 +275,12 @@ static int runStartupLoad(TextView *view, const char *text, bool folderStart, in
       reportOutOfMemory(5101, 3100);
     } else if (buildStartupFilterText(startFileName[0] ? startFileName : text, buffer.get(),
                                       2000) == 0 &&
-               processFlatDirParms(nullptr, buffer.get(), 1) == 0) {
+               parseStartupParms(buffer.get(), 1) == 0) {
       parsed = true;
     }
   }
   if (!parsed) {
-    int rc = !strcmp(text, ".") ? processFlatDirParms(nullptr, "-dir .", 3)
-                                : processFlatDirParms(nullptr, text, 1);
+    int rc = !strcmp(text, ".") ? parseStartupParms("-dir .", 3) : parseStartupParms(text, 1);
     if (rc != 0) {
       char box[1400];
       snprintf(box, sizeof box,

@@ -175,6 +175,28 @@ TEST_F(StartupTest, VerboseListsTheFileSetInColours) {
   EXPECT_TRUE(logHas("[blue] ... uses no dir masks."));
 }
 
+// Parameters that end the program while they are parsed still say why in the box.
+TEST_F(StartupTest, ParametersThatEndTheProgramShowTheReason) {
+  struct Case {
+    const char *args, *reason;
+  } cases[] = {
+      {" +sub", "unknown chain command: +sub"},
+      {" -since", "missing parameter after -since"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.args);
+    boxes().clear();
+    exits().clear();
+    EXPECT_FALSE(start("-dir " + kFixture + c.args));
+    EXPECT_EQ(exitCode, 9);
+    ASSERT_FALSE(boxes().empty());
+    EXPECT_EQ(boxes().back().caption, "Brelvin View: wrong parameters");
+    EXPECT_NE(boxes().back().text.find(c.reason), std::string::npos) << boxes().back().text;
+    EXPECT_TRUE(exits().empty()) << "ended before the box";
+    appShutdown();
+  }
+}
+
 TEST_F(StartupTest, FilterTextOfAFolderStart) {
   ASSERT_TRUE(start("")) << boxCaptions();
   settingsStore.setString(SET_FILEMASK, "*.txt");
