@@ -36,6 +36,9 @@ e2e_start() {
   for a in "$@"; do
     if [ -e "$a" ]; then args+=("$(e2e_winpath "$a")"); else args+=("$a"); fi
   done
+  # The pointer where the last test left it would rest over the new window, and a mouse move
+  # over the text puts the file's name into the frame's title.
+  xdotool mousemove 0 0 2>/dev/null
   "$e2e_top/bview" "${args[@]}" >"$e2e_tmp/out.log" 2>&1 &
   e2e_pid=$!
 }
