@@ -301,7 +301,8 @@ int FtpClient::list(const char *path, CoiTable **table, const char *base) {
   if (!line) {
     printError("ftp list failed: %s", path);
     rc = 9;
-  } else if (strncmp(line, "150 ", 4) != 0) {
+  } else if (strncmp(line, "150 ", 4) != 0 && strncmp(line, "125 ", 4) != 0) {
+    // 125: the server already had the passive data connection open; the listing follows too.
     printError("ftp error: %s", line);
     rc = 9;
   }

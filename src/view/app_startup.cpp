@@ -30,6 +30,7 @@
 #include "files/disk_cache.h"
 #include "files/file_set.h"
 #include "files/file_set_parms.h"
+#include "files/file_status.h"
 #include "files/general_options.h"
 #include "files/snapshot_loader.h"
 #include "files/tar_reader.h"
@@ -175,8 +176,6 @@ int32_t memoryLoadLimit(uint64_t availableBytes) {
   return static_cast<int32_t>(mb);
 }
 
-static void describeToLoadLog(int, const char *text) { logMessage("%s", text); }
-
 int buildStartupFilterText(const char *folder, char *out, int32_t outSize) {
   bool files = settingsStore.useFileMask(), dirs = settingsStore.useDirMask();
   if (!files && !dirs) return 9;
@@ -210,11 +209,38 @@ static void finishStartupLoad(TextView *view, const char *root) {
   }
 }
 
+// Step 7 of the start-up load: the main store receives the lines of a fresh load.
+static void prepareStartupTarget() {
+  loadState = 1;
+  loadTarget.store = &mainText;
+  loadTarget.block = nullptr;
+  skipFileHook = nullptr;
+  snapLineSink = onSnapLine;
+  loadProgressHook = onLoadProgress;
+  fileLoadHook = configFile.fastLoad ? onLoadFile : nullptr;
+  singleFileLoadFlag = 0;
+  snapLoadFlag = 0;
+  loadStartTick = currentTick();
+  armLoadTimers();
+  resetLoadStats(0);
+  logMessage(" ");
+  mainText.beginLoad();
+}
+
 // A single snapshot or interleaved-attributes file: the file core reads it as it is.
 static int loadSingleTextFile(TextView *view, const char *name, int *exitCode) {
   BusyScope busy(1, view);
-  mainText.beginLoad();
-  int rc = startFileCoreThread(view, name, nullptr, 0);
+  prepareStartupTarget();
+  int rc;
+  if (colourTextStart) {
+    // Text and attribute lines go into the store as they are: its first line makes it a
+    // colour text. The file core would put its own file header in front.
+    char *all = loadFile(name, false);
+    rc = all ? mainText.addText(all) : 9;
+    free(all);
+  } else {
+    rc = startFileCoreThread(view, name, nullptr, 0);
+  }
   if (rc != 0 && rc != 1) {
     showMessageBox(lastErrorText(), "error while loading", BOX_OK);
     *exitCode = 9;
@@ -256,7 +282,7 @@ static int runStartupLoad(TextView *view, const char *text, bool folderStart, in
   if (verboseStartup || traceMode) {
     logMessage(" ");
     logMessage("![blue] ===== using file set: =====");
-    fileSet.describe(describeToLoadLog);
+    fileSet.describe(describeFileSetLine);
     logMessage("![blue] ===== end of file set. =====");
   }
   const char *root = fileSet.hasRoot(0) ? fileSet.selectRoot(0) : nullptr;
@@ -265,20 +291,7 @@ static int runStartupLoad(TextView *view, const char *text, bool folderStart, in
     mainText.finish();
     return 0;
   }
-  loadState = 1;
-  loadTarget.store = &mainText;
-  loadTarget.block = nullptr;
-  skipFileHook = nullptr;
-  snapLineSink = onSnapLine;
-  loadProgressHook = onLoadProgress;
-  fileLoadHook = configFile.fastLoad ? onLoadFile : nullptr;
-  singleFileLoadFlag = 0;
-  snapLoadFlag = 0;
-  loadStartTick = currentTick();
-  armLoadTimers();
-  resetLoadStats(0);
-  logMessage(" ");
-  mainText.beginLoad();
+  prepareStartupTarget();
   int32_t files = 0, folders = 0;
   int64_t bytes = 0;
   int rc = startTreeLoadThread(view, 2, &files, &folders, &bytes);
@@ -430,8 +443,19 @@ bool appInit(HINSTANCE instance, const char *commandLine, int showCommand, int *
     loadSource = true;
     size_t n = strlen(first);
     bool driveRoot = n == 3 && first[1] == ':' && (first[2] == '\\' || first[2] == '/');
+    size_t named = n;
     if (!isNetUrl(first) && !driveRoot)
       while (n > 0 && (first[n - 1] == '\\' || first[n - 1] == '/')) first[--n] = 0;
+    if (tokens == 1 && n < named) {
+      // The parser gets the name without them too (a closing quote stays): a folder named
+      // with a trailing separator is no folder to the file layer.
+      char *end = text + strlen(text);
+      bool quoted = end - text >= 2 && text[0] == '"' && end[-1] == '"';
+      if (quoted) --end;
+      while (end > text + (quoted ? 1 : 0) && (end[-1] == '\\' || end[-1] == '/')) --end;
+      if (quoted) *end++ = '"';
+      *end = 0;
+    }
     if (tokens == 1) {
       Coi *coi = coiCache.get(first);
       if (coi) {

@@ -185,6 +185,17 @@ TEST_F(Ftp, PlainListingOverPassiveGoesToTheControlPeer) {
       << sent[0];
 }
 
+// A server that already holds the passive data connection opens the listing with 125.
+TEST_F(Ftp, AListingMayOpenWith125) {
+  connect("ftpplain");
+  CoiTable *table = nullptr;
+  std::string base = ftpScripted("ftpplain", "open125/");
+  ASSERT_EQ(client->list(pathOf("ftpplain", "open125/").c_str(), &table, base.c_str()), 0)
+      << messages.joined();
+  expectScriptedListing(table, base);
+  delete table;
+}
+
 TEST_F(Ftp, ZftListingComesOnTheControlConnection) {
   connect("zft102");
   CoiTable *table = nullptr;

@@ -123,6 +123,52 @@ TEST_F(StartupTest, RejectedParametersEndWith9) {
   EXPECT_EQ(reloadBusy, 0);
 }
 
+TEST_F(StartupTest, AFolderWithTrailingSeparatorsLoads) {
+  const std::string folder = std::string(BVIEW_FIXTURES) + "/view";
+  for (const std::string &arg : {folder + "/", folder + "\\", "\"" + folder + "\\\"", folder + "//"}) {
+    SCOPED_TRACE(arg);
+    ASSERT_TRUE(start(arg)) << boxCaptions();
+    EXPECT_EQ(mainText.fileCount(), 2);
+    EXPECT_TRUE(mainText.blockByName((folder + "\\first.txt").c_str())) << "named as without the separators";
+    appShutdown();
+  }
+}
+
+TEST_F(StartupTest, ASnapshotFileLoadsItsFiles) {
+  testsupport::TempFile snap("saved.txt",
+                             ":snapfile zmt,1.0.7,lprefix=:file:,memory\n\n"
+                             ":file:\nC:\\orig\\one.txt\nsnap line one\n\n"
+                             ":file:\nC:\\orig\\two.txt\nsecond snap file\n\n");
+  ASSERT_TRUE(start(std::string("\"") + snap.path() + "\"")) << boxCaptions();
+  EXPECT_EQ(mainText.fileCount(), 2);
+  TextBlock *one = mainText.blockByName("C:\\orig\\one.txt");
+  ASSERT_TRUE(one);
+  EXPECT_STREQ(mainText.line(one->firstLine + 2), "snap line one ");
+  EXPECT_TRUE(mainText.blockByName("C:\\orig\\two.txt"));
+}
+
+TEST_F(StartupTest, AColourTextFileLoadsAsColourText) {
+  testsupport::TempFile coloured("coloured.txt",
+                                 "<interleaved-attributes-text version=\"1.0\" prefix=\"\">\n"
+                                 "red words\nrrrrrrrrr\nplain\n00000\n");
+  ASSERT_TRUE(start(std::string("\"") + coloured.path() + "\"")) << boxCaptions();
+  EXPECT_EQ(colourTextStart, 1);
+  EXPECT_EQ(mainText.colourText, 1);
+  std::string lines;
+  for (int32_t i = 0; i < mainText.lineCount(); ++i) lines += std::string(mainText.line(i)) + "|";
+  EXPECT_NE(lines.find("red words"), std::string::npos) << lines;
+  EXPECT_EQ(lines.find("interleaved-attributes-text"), std::string::npos) << lines;
+  EXPECT_EQ(lines.find("rrrrrrrrr"), std::string::npos) << "attribute lines are not text lines: " << lines;
+}
+
+TEST_F(StartupTest, VerboseListsTheFileSetInColours) {
+  ASSERT_TRUE(start("-verbose " + kFixture)) << boxCaptions();
+  EXPECT_TRUE(logHas("[blue] ===== using file set: ====="));
+  EXPECT_TRUE(logHas("[blue] directory tree 1:"));
+  EXPECT_TRUE(logHas((std::string("[note] ") + BVIEW_FIXTURES + "/view").c_str()));
+  EXPECT_TRUE(logHas("[blue] ... uses no dir masks."));
+}
+
 TEST_F(StartupTest, FilterTextOfAFolderStart) {
   ASSERT_TRUE(start("")) << boxCaptions();
   settingsStore.setString(SET_FILEMASK, "*.txt");

@@ -329,7 +329,11 @@ class FtpScriptHandler(socketserver.BaseRequestHandler):
             # Another host than this one: the client must connect here all the same.
             self.reply("227 Entering Passive Mode (10,0,0,5,%d,%d)" % (port // 256, port % 256))
         elif word == "LIST":
-            self.reply("150 listing follows")
+            # Servers that already hold the passive data connection open with 125, not 150.
+            if "open125" in arg:
+                self.reply("125 Data connection already open. Transfer starting.")
+            else:
+                self.reply("150 listing follows")
             conn = self.accept_data()
             conn.sendall("".join(l + "\r\n" for l in LISTING).encode())
             conn.close()
@@ -407,12 +411,7 @@ def real_ftp_server(root):
     logging.getLogger("pyftpdlib").setLevel(logging.WARNING)
 
     class Handler(FTPHandler):
-        def respond(self, resp, logfun=None):
-            # The listing wants the opening reply "150"; this peer says "125" when the passive
-            # data connection is already there.
-            if resp.startswith("125 "):
-                resp = "150 " + resp[4:]
-            return FTPHandler.respond(self, resp, logfun) if logfun else FTPHandler.respond(self, resp)
+        pass
 
     authorizer = DummyAuthorizer()
     authorizer.add_anonymous(root, perm="elr")
