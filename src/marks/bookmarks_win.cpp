@@ -309,7 +309,9 @@ void TextView::editBookmarkRemark(int32_t slot) {
   copyBounded(pos.findMask, remark.clipText, kMaskTextSize - 1);
   if (!showRemarkDialog(1)) addBookmark(this, remark.spotLine, BOOKMARK_DIALOG_REMARK);
   pos = dialogPosition;
+  // The rows were filled while the mask held the remark.
   composeBottomLines();
+  fillScreen();
   redraw();
   redrawOthers();
 }

@@ -79,7 +79,9 @@ int TextView::bookmarkCurrentPosition(int withRemark) {
                 withRemark ? BOOKMARK_REMARK : BOOKMARK_PLAIN);
   }
   pos = dialogPosition;
+  // The rows were filled while the mask was empty.
   composeBottomLines();
+  fillScreen();
   redraw();
   redrawOthers();
   return 0;

@@ -128,6 +128,11 @@ TEST_F(BookmarksTest, TheBookmarkCommandLeavesTheViewsSearchAsItWas) {
   }
   ASSERT_EQ(used(), 1);
   EXPECT_STREQ(bookmarkSlots[0].findMask, "");
+  // The rows are filled again with the mask put back: its hits stay marked.
+  int32_t row = 0;
+  while (row < v->rows && strncmp(v->rowText[row], "plain a", 7) != 0) ++row;
+  ASSERT_LT(row, v->rows);
+  EXPECT_EQ(v->rowAttrs[row][0], 'x');
 }
 
 TEST_F(BookmarksTest, ARemarkTakesTheFindMaskAsItsLabel) {
