@@ -10,11 +10,7 @@ for i in $(seq -w 1 300); do
   if [ $((10#$i % 3)) = 0 ]; then echo "zeta marker on row $i"; else echo "plain filler row $i"; fi
 done >"$folder/sparse.txt"
 
-e2e_start "$folder"
-id=$(e2e_wait_window "Brelvin View" 60) || { cat "$e2e_tmp/out.log"; e2e_fail "no frame window"; }
-sleep 2
-eval "$(xdotool getwindowgeometry --shell "$id")"
-e2e_focus "$id"
+e2e_open_frame "$folder"
 xdotool mousemove --sync $((X + WIDTH / 2)) $((Y + HEIGHT / 2))
 xdotool type --delay 80 zeta
 sleep 2.5

@@ -7,11 +7,7 @@ mkdir -p "$folder"
 for i in $(seq -w 1 60); do echo "main.cpp:2 is where to look, note $i"; done >"$folder/a-notes.txt"
 for i in $(seq -w 1 30); do echo "int main line $i"; done >"$folder/main.cpp"
 
-e2e_start "$folder"
-id=$(e2e_wait_window "Brelvin View" 60) || { cat "$e2e_tmp/out.log"; e2e_fail "no frame window"; }
-sleep 2
-eval "$(xdotool getwindowgeometry --shell "$id")"
-e2e_focus "$id"
+e2e_open_frame "$folder"
 before=$(e2e_shot jump_reference_before)
 # The right half of the middle rows: the notes are short, so it stays empty until a second
 # view opens there.

@@ -6,11 +6,7 @@ folder=$e2e_tmp/pages
 mkdir -p "$folder"
 for i in $(seq -w 1 400); do echo "numbered line $i of the paging text"; done >"$folder/pages.txt"
 
-e2e_start "$folder"
-id=$(e2e_wait_window "Brelvin View" 60) || { cat "$e2e_tmp/out.log"; e2e_fail "no frame window"; }
-sleep 2
-eval "$(xdotool getwindowgeometry --shell "$id")"
-e2e_focus "$id"
+e2e_open_frame "$folder"
 first=$(e2e_text_sum "$(e2e_shot keys_start)")
 e2e_key Next
 sleep 1

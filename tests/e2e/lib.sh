@@ -43,6 +43,16 @@ e2e_start() {
   e2e_pid=$!
 }
 
+# Starts ./bview as e2e_start does and waits for its frame: sets id to the frame's window and X,
+# Y, WIDTH, HEIGHT to its geometry, and gives it the keys.
+e2e_open_frame() {
+  e2e_start "$@"
+  id=$(e2e_wait_window "Brelvin View" 60) || { cat "$e2e_tmp/out.log"; e2e_fail "no frame window"; }
+  sleep 2
+  eval "$(xdotool getwindowgeometry --shell "$id")"
+  e2e_focus "$id"
+}
+
 # Waits up to $2 seconds (default 60) for a window named exactly $1; prints its id.
 e2e_wait_window() {
   local name=$1 limit=${2:-60} id i

@@ -7,11 +7,7 @@ mkdir -p "$folder"
 for i in $(seq -w 1 40); do echo "first file line $i"; done >"$folder/a-first.txt"
 for i in $(seq -w 1 60); do echo "second file content line $i"; done >"$folder/b-second.txt"
 
-e2e_start "$folder"
-id=$(e2e_wait_window "Brelvin View" 60) || { cat "$e2e_tmp/out.log"; e2e_fail "no frame window"; }
-sleep 2
-eval "$(xdotool getwindowgeometry --shell "$id")"
-e2e_focus "$id"
+e2e_open_frame "$folder"
 # One page down the second file begins near the top; two thirds down lies a line of it.
 e2e_key Next
 sleep 1

@@ -6,11 +6,7 @@ folder=$e2e_tmp/surf
 mkdir -p "$folder"
 for i in $(seq -w 1 3000); do echo "surfed line $i"; done >"$folder/long.txt"
 
-e2e_start "$folder"
-id=$(e2e_wait_window "Brelvin View" 60) || { cat "$e2e_tmp/out.log"; e2e_fail "no frame window"; }
-sleep 2
-eval "$(xdotool getwindowgeometry --shell "$id")"
-e2e_focus "$id"
+e2e_open_frame "$folder"
 # Blank text: right of the short lines, half way down.
 px=$((X + WIDTH / 2)) py=$((Y + HEIGHT / 2))
 xdotool mousemove --sync "$px" "$py"

@@ -3,11 +3,7 @@
 # yellow box that was not there before the mouse came.
 . "$(dirname "$0")/lib.sh"
 fixture=$e2e_top/tests/fixtures/paint
-e2e_start "$fixture"
-id=$(e2e_wait_window "Brelvin View" 60) || { cat "$e2e_tmp/out.log"; e2e_fail "no frame window"; }
-sleep 2
-eval "$(xdotool getwindowgeometry --shell "$id")"
-e2e_focus "$id"
+e2e_open_frame "$fixture"
 xdotool mousemove --sync $((X + WIDTH / 3)) $((Y + HEIGHT / 3))
 sleep 1
 before=$(e2e_shot tooltip_before)
