@@ -31,6 +31,9 @@ namespace {
 
 constexpr UINT_PTR kTesterTimer = 15;
 constexpr UINT_PTR kCountTimer = 17;
+const char kWorkspaceReloadNote[] =
+    "the workspace cannot be loaded again while it is shown: start Brelvin View on it again "
+    "to load it with the new settings.";
 
 const char kEditHelp[] =
     "Opens the configuration file in the text editor. Changes are read again when you come "
@@ -519,8 +522,12 @@ int SetupDialog::onAction(TextView *owner, HWND window, int32_t id, int32_t valu
     case SET_LOADBIN: setAllBinaries(value ? 1 : 0); break;
     case SET_LOADUTF: setWideText(value ? 1 : 0); break;
     case 158:
-      if (owner && settingsStore.hasWorkspacePath())
-        startFileCoreThread(owner, settingsStore.workspacePath(), nullptr, 0);
+      // Loading again under open views would need every view re-attached to a new text;
+      // until that exists, say so rather than add a second copy to the loaded text.
+      if (settingsStore.hasWorkspacePath()) {
+        logMessage("[note] %s", kWorkspaceReloadNote);
+        setStatus(10000, "%s", kWorkspaceReloadNote);
+      }
       break;
     case SET_MAINFONT1_ON:
     case SET_USEMAINFONT2:

@@ -241,10 +241,19 @@ static void prepareStartupTarget() {
   mainText.beginLoad();
 }
 
+// A load's target lasts as long as the load: once the store is finished (or the load given up),
+// nothing may still write lines into it.
+struct StartupTargetScope {
+  StartupTargetScope() { prepareStartupTarget(); }
+  ~StartupTargetScope() { loadTarget = LoadTarget(); }
+  StartupTargetScope(const StartupTargetScope &) = delete;
+  StartupTargetScope &operator=(const StartupTargetScope &) = delete;
+};
+
 // A single snapshot or interleaved-attributes file: the file core reads it as it is.
 static int loadSingleTextFile(TextView *view, const char *name, int *exitCode) {
   BusyScope busy(1, view);
-  prepareStartupTarget();
+  StartupTargetScope target;
   int rc;
   if (colourTextStart) {
     // Text and attribute lines go into the store as they are: its first line makes it a
@@ -304,7 +313,7 @@ static int runStartupLoad(TextView *view, const char *text, bool folderStart, in
     mainText.finish();
     return 0;
   }
-  prepareStartupTarget();
+  StartupTargetScope target;
   int32_t files = 0, folders = 0;
   int64_t bytes = 0;
   int rc = startTreeLoadThread(view, 2, &files, &folders, &bytes);

@@ -7,8 +7,10 @@
 #include "base/process_exit.h"
 #include "config/config_file.h"
 #include "config/settings_store.h"
+#include "config/setup_dialog.h"
 #include "support/temp_file.h"
 #include "text/app_log.h"
+#include "text/load_target.h"
 #include "text/neighbours.h"
 #include "text/text_store.h"
 #include "view/app_startup.h"
@@ -207,6 +209,22 @@ TEST_F(StartupTest, FilterTextOfAFolderStart) {
   EXPECT_TRUE(logHas("[blue] using filename filter: *.txt"));
   settingsStore.setFlag(SET_USEFILEMASK, 0);
   EXPECT_EQ(buildStartupFilterText("C:\\data", text, sizeof text), 9) << "no filter, no text";
+}
+
+// Nothing may write into the finished text after a start-up load: the setup dialog's
+// "reload workspace" button used to append a second, unfinished copy of the folder.
+TEST_F(StartupTest, TheFinishedTextTakesNoLaterLines) {
+  ASSERT_TRUE(start(kFixture)) << boxCaptions();
+  EXPECT_EQ(loadTarget.store, nullptr);
+  EXPECT_EQ(loadTarget.block, nullptr);
+  ASSERT_TRUE(settingsStore.hasWorkspacePath());
+  const int32_t files = mainText.fileCount(), lines = mainText.lineCount();
+  SetupDialog setup(viewTable[0]);
+  setup.onAction(viewTable[0], nullptr, 158, 0);
+  EXPECT_EQ(mainText.fileCount(), files);
+  EXPECT_EQ(mainText.lineCount(), lines);
+  EXPECT_EQ(mainText.blockCount(), files + 1);
+  EXPECT_TRUE(logHas("[note] the workspace cannot be loaded again while it is shown"));
 }
 
 TEST_F(StartupTest, ShutdownAllowsAnotherStart) {
