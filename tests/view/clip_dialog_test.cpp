@@ -4,11 +4,11 @@
 
 #include "config/config_file.h"
 #include "view/clip_test_support.h"
+#include "view/modal_script.h"
 #include "view/view_messages.h"
 
 using cliptest::click;
 using cliptest::ClipViewTest;
-using cliptest::dialogScript;
 using cliptest::itemText;
 
 namespace {
@@ -19,13 +19,13 @@ class ClipDialogTest : public ClipViewTest {
     ClipViewTest::SetUp();
     saved = configFile.clip;
     configFile.clearTouched();
-    cliptest::cbtHook() = SetWindowsHookExA(WH_CBT, cliptest::onDialogActivate, nullptr, GetCurrentThreadId());
+    modaltest::install();
+    modaltest::caption() = "Brelvin View Clipboard Control";
     view = open({{"c:\\a\\one.txt", {"x"}}}, 2);
     ASSERT_NE(view, nullptr);
   }
   void TearDown() override {
-    UnhookWindowsHookEx(cliptest::cbtHook());
-    dialogScript() = nullptr;
+    modaltest::remove();
     configFile.clip = saved;
     configFile.clearTouched();
     clipDialogOwner = nullptr;
@@ -35,7 +35,7 @@ class ClipDialogTest : public ClipViewTest {
   // Opens the dialog with the script; the result of openClipDialog.
   int run(std::function<void(HWND)> script) {
     bool ran = false;
-    dialogScript() = [&ran, script](HWND dialog) {
+    modaltest::script() = [&ran, script](HWND dialog) {
       ran = true;
       script(dialog);
     };

@@ -1,7 +1,6 @@
 #pragma once
 // A view on a small load of files, the clipboard read back in-process and the clip dialog driven
 // through a CBT hook.
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -95,29 +94,6 @@ class ClipViewTest : public viewtest::FrameTest {
     return lines;
   }
 };
-
-// Runs the script on the clip dialog once it is up; the script ends it.
-inline std::function<void(HWND)> &dialogScript() {
-  static std::function<void(HWND)> script;
-  return script;
-}
-inline HHOOK &cbtHook() {
-  static HHOOK hook = nullptr;
-  return hook;
-}
-inline LRESULT CALLBACK onDialogActivate(int code, WPARAM wp, LPARAM lp) {
-  if (code == HCBT_ACTIVATE && dialogScript()) {
-    HWND dialog = reinterpret_cast<HWND>(wp);
-    char caption[60] = {};
-    GetWindowTextA(dialog, caption, sizeof caption);
-    if (strcmp(caption, "Brelvin View Clipboard Control") == 0) {
-      std::function<void(HWND)> script = dialogScript();
-      dialogScript() = nullptr;
-      script(dialog);
-    }
-  }
-  return CallNextHookEx(cbtHook(), code, wp, lp);
-}
 
 // Posts a button click as the dialog gets it: the check box first takes the state.
 inline void click(HWND dialog, int id, int check = -1) {
