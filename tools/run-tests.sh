@@ -8,6 +8,21 @@ cd "$top"
 build=$top/build
 jobs=${BVIEW_JOBS:-$(nproc)}
 
+# Options, for work on a part of the code: --build-only; --builds "host i686" (the builds to make
+# and test, default all three); -R REGEX (only the tests whose CTest names match).
+builds="host i686 x86_64"
+build_only=0
+regex=
+while [ $# -gt 0 ]; do
+  case $1 in
+    --build-only) build_only=1 ;;
+    --builds) builds=$2; shift ;;
+    -R) regex=$2; shift ;;
+    *) echo "run-tests: unknown option $1" >&2; exit 2 ;;
+  esac
+  shift
+done
+
 "$top/tools/setup.sh" || exit 1
 
 configure() {   # $1 build name, further: cmake arguments
@@ -16,17 +31,20 @@ configure() {   # $1 build name, further: cmake arguments
     cmake -S "$top" -B "$build/$name" -G Ninja "$@" >/dev/null || return 1
   fi
 }
-configure host || exit 1
-configure i686 -DCMAKE_TOOLCHAIN_FILE="$top/cmake/toolchain-i686.cmake" || exit 1
-configure x86_64 -DCMAKE_TOOLCHAIN_FILE="$top/cmake/toolchain-x86_64.cmake" || exit 1
+for b in $builds; do
+  case $b in
+    host) configure host || exit 1 ;;
+    *) configure "$b" -DCMAKE_TOOLCHAIN_FILE="$top/cmake/toolchain-$b.cmake" || exit 1 ;;
+  esac
+done
 
 status=0
-for b in host i686 x86_64; do
+for b in $builds; do
   echo "== build $b"
   cmake --build "$build/$b" -j "$jobs" -- -k 0 || { echo "== build $b FAILED"; status=1; }
 done
 [ $status -eq 0 ] || exit 1
-[ "${1:-}" = "--build-only" ] && exit 0
+[ $build_only -eq 1 ] && exit 0
 
 xvfb_pid=
 cleanup() {
@@ -70,7 +88,8 @@ if [ ! -f "$WINEPREFIX/.no-crash-dialog" ]; then
 fi
 # The first 32-bit and 64-bit programs start Wine's background services; started from CTest they
 # would hold its output pipe open, so start them here once.
-for b in i686 x86_64; do
+for b in $builds; do
+  [ $b = host ] && continue
   first=$(ls "$build/$b"/test_*.exe 2>/dev/null | head -n 1)
   [ -n "$first" ] && "$top/tools/wine-run.sh" "$first" --gtest_list_tests </dev/null >/dev/null 2>&1
 done
@@ -99,12 +118,13 @@ runner_check() {   # $1 build
 }
 echo "== runner check"
 checks=()
-for b in i686 x86_64; do
+windows_builds=$(echo $builds | tr ' ' '\n' | grep -v '^host$' | tr '\n' ' ')
+for b in $windows_builds; do
   runner_check $b >"$build/.runner-check-$b" 2>&1 &
   checks+=($!)
 done
-wait "${checks[@]}"
-for b in i686 x86_64; do
+[ ${#checks[@]} -gt 0 ] && wait "${checks[@]}"
+for b in $windows_builds; do
   if [ -s "$build/.runner-check-$b" ]; then
     cat "$build/.runner-check-$b"
     summary+=("runner check $b: FAILED")
@@ -126,10 +146,13 @@ gtest_names() {   # $1 build, $2 CTest's output
     grep -F -x -f <(printf '%s\n' "$known")
 }
 
-for b in host i686 x86_64; do
+filter=()
+[ -n "$regex" ] && filter=(-R "$regex")
+for b in $builds; do
   echo "== test $b"
   out=$(mktemp)
-  ctest --test-dir "$build/$b" -j "$jobs" --output-on-failure --no-tests=error --timeout 300 2>&1 |
+  ctest --test-dir "$build/$b" -j "$jobs" --output-on-failure --no-tests=error --timeout 300 \
+    "${filter[@]}" 2>&1 |
     tee "$out"
   rc=${PIPESTATUS[0]}
   line=$(grep -E 'tests passed|No tests were found' "$out" | tail -n 1)
@@ -141,7 +164,9 @@ done
 
 # Both Windows builds compile the same tests; a test that one of them lost (a file left out, a
 # program whose discovery found nothing) shows here.
-if ! diff "$build/.tests-i686" "$build/.tests-x86_64" >"$build/.tests-diff"; then
+if [ "$builds" != "host i686 x86_64" ] || [ -n "$regex" ]; then
+  summary+=("a part of the tests ran: the two Windows builds' test names were not compared")
+elif ! diff "$build/.tests-i686" "$build/.tests-x86_64" >"$build/.tests-diff"; then
   echo "== the Windows builds ran different tests (< only i686, > only x86_64):"
   grep -E '^[<>]' "$build/.tests-diff"
   summary+=("i686 and x86_64 ran different tests")
