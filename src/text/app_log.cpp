@@ -9,11 +9,11 @@
 #include "base/clock.h"
 #include "base/message_box.h"
 #include "base/messages.h"
-#include "text/neighbours.h"
 
 char messageRing[kMessageRingSlots][kMessageEntrySize];
 int64_t messageDeadlines[kMessageRingSlots];
 uint8_t transientPending = 0;
+uint8_t traceMode = 0;
 std::atomic<uint8_t> outOfMemoryFlag{0};
 
 namespace {

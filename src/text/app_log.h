@@ -19,6 +19,9 @@ extern int64_t messageDeadlines[kMessageRingSlots];
 // The newest entry is a transient line that the next message overwrites.
 extern uint8_t transientPending;
 
+// The "-trace" start option: the program logs its inner steps.
+extern uint8_t traceMode;
+
 // Set by the first allocation failure of the run; never reset.
 extern std::atomic<uint8_t> outOfMemoryFlag;
 

@@ -2,7 +2,6 @@
 
 std::atomic<int32_t> reloadBusy{0};
 std::atomic<TextView *> busyView{nullptr};
-uint8_t traceMode = 0;
 ViewHooks viewHooks;
 std::atomic<int32_t> viewNestingEntries{0};
 

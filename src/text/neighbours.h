@@ -2,6 +2,8 @@
 #include <atomic>
 #include <cstdint>
 
+#include "text/app_log.h"  // traceMode: the log keeps it, its users find it here too
+
 // What the text store, the log and the loading need from the views and the rendering. The views
 // and the rendering are built for Windows only, so these live here, where every build sees them.
 
@@ -12,9 +14,6 @@ class TextView;
 extern std::atomic<int32_t> reloadBusy;
 // The one view that still takes input while busy; null when none.
 extern std::atomic<TextView *> busyView;
-
-// The "-trace" start option: the program logs its inner steps.
-extern uint8_t traceMode;
 
 // The views fill these in; while a hook is null its call does nothing and gives 0.
 struct ViewHooks {
