@@ -4,7 +4,9 @@
 #include "commands/command_chain.h"
 #include "commands/command_globals.h"
 #include "commands/text_filter.h"
+#include "commands/walk_steps.h"
 #include "files/files_start.h"
+#include "files/tree_walk.h"
 #include "net/net_start.h"
 
 namespace {
@@ -19,6 +21,9 @@ void releaseCommandChain() {
 void startCommandLayer() {
   setShutdownStep(SHUTDOWN_COMMAND_TABLES, freeGlobalTables);
   setShutdownStep(SHUTDOWN_COMMAND_CHAIN, releaseCommandChain);
+  walkCommandHooks.outputName = commandOutputName;
+  walkCommandHooks.fileStep = commandFileStep;
+  walkCommandHooks.dirStep = commandDirStep;
 }
 
 void startLibrary() {

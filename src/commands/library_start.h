@@ -1,6 +1,7 @@
 #pragma once
 
-// The file commands' part of the library's start: their shutdown steps.
+// The file commands' part of the library's start: their shutdown steps and their steps of the
+// walk.
 void startCommandLayer();
 
 // The start of the whole file-tool library, once before anything else of it is used (the

@@ -11,9 +11,7 @@
 #include "base/tool_settings.h"
 #include "base/user_break.h"
 #include "commands/command_chain.h"
-#include "commands/file_commands.h"
 #include "commands/relative_names.h"
-#include "commands/run_placeholders.h"
 #include "files/coi.h"
 #include "files/coi_cache.h"
 #include "files/coi_dir.h"
@@ -30,6 +28,7 @@
 int32_t commandType = 0;
 std::atomic<int32_t> walkAbort{0};
 PerFileFn perFileHook = nullptr;
+WalkCommandHooks walkCommandHooks;
 FILE *walkInputStream = nullptr;
 uint8_t inputNamesFileStep = 0;
 uint8_t inputNamesDirStep = 0;
@@ -150,34 +149,6 @@ int compareWithReference(Coi *coi, const char *name, int *flags) {
   return included;
 }
 
-// The output name of -tofile or -to; 0, or the failing expansion's status.
-int outputName(Coi *coi, const char **outName) {
-  *outName = nullptr;
-  const char *to = toolSettings.toName;
-  if (!to || !to[0]) return 0;
-  if (toolSettings.toSingleFile) {
-    *outName = to;
-    return 0;
-  }
-  static thread_local char expanded[kRunTemplateSize];
-  static thread_local char previous[kRunTemplateSize];
-  static bool warnedTwice = false;
-  int rc = expandRunPlaceholders(expanded, coi, to, toolSettings.runText);
-  if (rc > 8) return rc;
-  *outName = expanded;
-  // A template without placeholders names one output for every file.
-  if (rc > 0) {
-    if (toolSettings.verbose) printOut("to single output file: %s\n", expanded);
-    if (previous[0] && !strcmp(previous, expanded) && !toolSettings.nowarn && !warnedTwice) {
-      warnedTwice = true;
-      printWarning("same output used twice: %s\n", expanded);
-      printNote("specify -tofile filename or -nowarn to avoid this warning.\n");
-    }
-  }
-  snprintf(previous, sizeof previous, "%s", expanded);
-  return 0;
-}
-
 }  // namespace
 
 bool isCurrentRoot(const char *name) {
@@ -234,33 +205,30 @@ int execSingleFile(Coi *coi, int depth, int32_t *files, int32_t filesInList, int
   }
 
   const char *outName = nullptr;
-  if (int rc = outputName(coi, &outName)) return rc;
+  if (walkCommandHooks.outputName) {
+    if (int rc = walkCommandHooks.outputName(coi, &outName)) return rc;
+  }
 
   switch (commandType) {
-    case 1: return md5gentoFile(coi);
     case 2: return snapFile(coi);
     case 3: return runFileCallback(coi);
-    case 4: return detabFile(name, outName);
-    case 5: return entabFile(name);
     case 6: return addSnapfileTarget(name);
-    case 8:
-      return listOneFile(coi, depth, files, folders, bytes, commandValue, newest, compareFlags);
-    case 9: return findInFile(coi);
-    case 10: return freezeFile(name, commandValue, newest, filesInList);
-    case 11: return runForFile(coi, outName, depth, files, folders, bytes);
-    case 12: return rewriteLineEnds(name, outName);
-    case 14: return addRefSource(name);
-    case 15: return addRefTarget(coi);
-    case 16: return renameToCleanName(name);
-    case 17: return hexdumpFile(name, 0, 0);
-    case 20: return listAliasBatch(name, 0);
-    case 21: return replaceInFile(coi);
-    case 22: return replaceInMemory(coi);
-    case 25: return scantabFile(name);
-    case 26: return filterFile(coi, nullptr, nullptr, -1, outName);
-    case 27: return deleteOneFile(name);
-    case 29: return printFileVersion(coi);
-    default: return 0;
+    default: {
+      if (!walkCommandHooks.fileStep) return 0;
+      WalkStep step;
+      step.coi = coi;
+      step.name = name;
+      step.outName = outName;
+      step.depth = depth;
+      step.files = files;
+      step.filesInList = filesInList;
+      step.folders = folders;
+      step.bytes = bytes;
+      step.commandValue = commandValue;
+      step.newest = newest;
+      step.compareFlags = compareFlags;
+      return walkCommandHooks.fileStep(commandType, step);
+    }
   }
 }
 
@@ -302,26 +270,20 @@ int execSingleDir(Coi *coi, int depth, int32_t *files, FileList *list, int32_t *
   if (window) return 0;
 
   int rc = 0;
-  switch (commandType) {
-    case 3: rc = runFileCallback(coi); break;
-    case 8: rc = listDirSize(coi, depth, files, folders, bytes, commandValue, newest); break;
-    case 9:
-      if (toolSettings.withSub) {
-        progressLine.setInfo("%u files, %u dirs", (unsigned)toolSettings.scanFileCount,
-                             (unsigned)toolSettings.scanDirCount);
-        progressLine.setStatus("scan ", name, nullptr, 2);
-        toolSettings.scanDirCount++;
-      }
-      break;
-    case 10: rc = freezeDir(name, depth, list, commandValue, newest); break;
-    case 11:
-      if (toolSettings.justDirs) rc = runForDir(coi, depth, files, folders, bytes);
-      break;
-    case 16: rc = renameToCleanName(name); break;
-    case 27:
-      rc = deleteOneDir(name, depth, files, list, folders, bytes, commandValue, newest);
-      break;
-    default: break;
+  if (commandType == 3) {
+    rc = runFileCallback(coi);
+  } else if (walkCommandHooks.dirStep) {
+    WalkStep step;
+    step.coi = coi;
+    step.name = name;
+    step.depth = depth;
+    step.files = files;
+    step.folders = folders;
+    step.bytes = bytes;
+    step.commandValue = commandValue;
+    step.newest = newest;
+    step.list = list;
+    rc = walkCommandHooks.dirStep(commandType, step);
   }
   *commandValue = 0;
   return rc;

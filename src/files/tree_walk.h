@@ -21,6 +21,33 @@ extern std::atomic<int32_t> walkAbort;
 using PerFileFn = int (*)(Coi *coi);
 extern PerFileFn perFileHook;
 
+// What the walk hands to a file command's step: the file or folder and the walk's counters.
+struct WalkStep {
+  Coi *coi = nullptr;
+  const char *name = nullptr;     // without a leading ".\"
+  const char *outName = nullptr;  // a file's -to or -tofile output; null without one
+  int depth = 0;
+  int32_t *files = nullptr;
+  int32_t filesInList = 0;  // a file's: the number of files in its folder's list
+  int32_t *folders = nullptr;
+  int64_t *bytes = nullptr;
+  int64_t *commandValue = nullptr;
+  int64_t *newest = nullptr;
+  int compareFlags = 0;      // a file's: what the reference compare found
+  FileList *list = nullptr;  // a folder's: the list of its files
+};
+
+// The file commands' side of a walk (every command type but 2, 3 and 6), which the command
+// layer fills in at the library's start: a file's output name and the per-file and per-folder
+// steps. While one is null, a file has no output name and the step does nothing and gives 0.
+struct WalkCommandHooks {
+  // 0, or the failing expansion's status.
+  int (*outputName)(Coi *coi, const char **outName) = nullptr;
+  int (*fileStep)(int32_t type, const WalkStep &step) = nullptr;
+  int (*dirStep)(int32_t type, const WalkStep &step) = nullptr;
+};
+extern WalkCommandHooks walkCommandHooks;
+
 // Where -i reads its names; null means standard input.
 extern FILE *walkInputStream;
 // Ask walkInputNames for the per-file and the per-folder step; nothing sets them.
