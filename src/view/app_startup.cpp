@@ -17,6 +17,7 @@
 #include "base/text_utils.h"
 #include "base/tool_settings.h"
 #include "base/user_break.h"
+#include "commands/library_start.h"
 #include "config/background_image.h"
 #include "config/command_line.h"
 #include "config/config_file.h"
@@ -353,6 +354,8 @@ bool appInit(HINSTANCE instance, const char *commandLine, int showCommand, int *
     oleStarted = true;
   clearMessageRing();
   startFileName[0] = 0;
+  // The file-tool layers fill in their shutdown steps and what the layers below them call.
+  startLibrary();
   searchLogHook = searchLogToAppLog;
   codePageClasses.init(static_cast<int32_t>(GetACP()));
   srand(static_cast<unsigned>(currentTick()));

@@ -3,11 +3,14 @@
 #include <string>
 #include <vector>
 
+#include "base/library_lifecycle.h"
 #include "base/message_box.h"
 #include "base/process_exit.h"
+#include "commands/library_start.h"
 #include "config/config_file.h"
 #include "config/settings_store.h"
 #include "config/setup_dialog.h"
+#include "files/tree_walk.h"
 #include "support/temp_file.h"
 #include "text/app_log.h"
 #include "text/load_target.h"
@@ -234,6 +237,19 @@ TEST_F(StartupTest, ShutdownAllowsAnotherStart) {
   EXPECT_EQ(masterFrame.frameWindow, nullptr);
   ASSERT_TRUE(start("")) << boxCaptions();
   EXPECT_EQ(viewCount, 1);
+}
+
+TEST_F(StartupTest, StartsTheFileToolLibrary) {
+  // What the layers fill in at the library's start, emptied: the start-up fills it in again.
+  setShutdownStep(SHUTDOWN_FILE_SET, nullptr);
+  setShutdownStep(SHUTDOWN_SOCKETS, nullptr);
+  walkCommandHooks = WalkCommandHooks();
+  bool started = start("");
+  EXPECT_NE(shutdownStep(SHUTDOWN_FILE_SET), nullptr);
+  EXPECT_NE(shutdownStep(SHUTDOWN_SOCKETS), nullptr);
+  EXPECT_NE(walkCommandHooks.fileStep, nullptr);
+  EXPECT_TRUE(started) << boxCaptions();
+  startLibrary();  // for the tests after this one, whatever the start-up did
 }
 
 TEST_F(StartupTest, FrameCloseEndsTheMessageLoop) {
