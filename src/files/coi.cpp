@@ -12,8 +12,6 @@
 #include "files/file_status.h"
 #include "base/chunked_io.h"
 #include "base/file_utils.h"
-#include "net/http_client.h"
-#include "net/connection_cache.h"
 
 uint8_t coiTrace = 0;
 
@@ -31,8 +29,7 @@ static size_t textCost(const OwnedText &text) { return text ? strlen(text.get())
 
 CoiOpenState::~CoiOpenState() {
   if (dirOpen) printError("missing closeDir() after dir traversal, %p", (void *)this);
-  if (ftpClient) releaseFtp(this);
-  if (httpClient) releasehttp(this);
+  releaseClients();
   delete headerMap;
   delete entryList;
   if (subReaderPtr) destroyArchiveSubReader(subReaderPtr);
@@ -227,12 +224,7 @@ int Coi::stat() {
   if (status_) return status_ == 1 ? 0 : 9;
   if (isNet() || isZipEntry()) {
     if (known_ == 0 && startsWithHttp()) {
-      CoiOpenState *os = openState();
-      if (os->acquireHttp(name())) return 9;
-      if (os->httpClient->open(name(), this, "stat")) {
-        status_ = 9;
-        return 9;
-      }
+      if (int rc = statHttp()) return rc;
     }
     status_ = 1;
     return 0;

@@ -49,6 +49,10 @@ class CoiOpenState {
   // An http client for the address from the connection cache; 0, or 9 after a message.
   int acquireHttp(const char *url);
   int acquireFtp(const char *url);
+  // Gives the clients back to the connection cache (kept with the network clients).
+  void releaseClients();
+  // Closes every connection the cache keeps (kept with the network clients).
+  static void closeCachedConnections();
   // The archive reader of this Coi, made on first use.
   ArchiveSubReader *subReader();
 
@@ -174,6 +178,9 @@ class Coi {
   int closeZipEntry();
 
   // Network side (kept with the network clients).
+  // The head of an http address, read for stat: 0, or 9 (the status then failed too when the
+  // request was refused).
+  int statHttp();
   bool isOnHttp() const;
   bool isOnFtp() const;
   bool isFolderOnHttp() const;

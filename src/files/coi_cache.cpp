@@ -12,7 +12,6 @@
 #include "files/coi.h"
 #include "files/disk_cache.h"
 #include "files/file_status.h"
-#include "net/connection_cache.h"
 #include "text/app_log.h"
 
 int64_t memLimit = 314572800;
@@ -314,5 +313,5 @@ int CoiCache::saveToDisk(const char *key, Coi *coi, const char *tag) {
 
 void clearToolCaches() {
   coiCache.clear();
-  ConnectionCache::closeAll();
+  CoiOpenState::closeCachedConnections();
 }

@@ -123,6 +123,23 @@ int CoiOpenState::acquireFtp(const char *url) {
   return 0;
 }
 
+void CoiOpenState::releaseClients() {
+  if (ftpClient) releaseFtp(this);
+  if (httpClient) releasehttp(this);
+}
+
+void CoiOpenState::closeCachedConnections() { ConnectionCache::closeAll(); }
+
+int Coi::statHttp() {
+  CoiOpenState *os = openState();
+  if (os->acquireHttp(name())) return 9;
+  if (os->httpClient->open(name(), this, "stat")) {
+    status_ = 9;
+    return 9;
+  }
+  return 0;
+}
+
 // ---- listings
 
 int Coi::openVirtualDir() {
