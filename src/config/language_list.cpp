@@ -9,7 +9,7 @@
 
 #include "base/text_utils.h"
 #include "config/config_file.h"
-#include "render/syntax_colouring.h"
+#include "render/file_type.h"
 #include "text/app_log.h"
 #include "text/neighbours.h"
 #include "text/text_block.h"

@@ -1,4 +1,4 @@
-// Line decoration: TAB expansion, file types and the syntax colouring of one line.
+// Line decoration: TAB expansion and the syntax colouring of one line.
 #include "render/syntax_colouring.h"
 
 #include <cstring>
@@ -11,13 +11,6 @@ static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__,
 
 namespace {
 
-bool startsWithNoCase(const char *text, const char *prefix) {
-  for (; *prefix; text++, prefix++)
-    if (lowerAscii(static_cast<unsigned char>(*text)) != static_cast<unsigned char>(*prefix))
-      return false;
-  return true;
-}
-
 // True when the marker is not empty and stands at text.
 inline bool markerAt(const char *text, const char *marker, int *length) {
   if (!marker || !marker[0]) return false;
@@ -26,19 +19,6 @@ inline bool markerAt(const char *text, const char *marker, int *length) {
   *length = static_cast<int>(n);
   return true;
 }
-
-struct FamilyList {
-  const char *extensions;
-  uint8_t family;
-};
-
-const FamilyList familyLists[] = {
-    {".h .hpp .hxx .c .cpp .cc .cxx .c++ .m .mm ", kFamilyC},
-    {".jav .java .jsp ", kFamilyJava},
-    {".sql ", kFamilySql},
-    {".css ", kFamilyCss},
-    {".js .htm .html .shtml ", kFamilyScript},
-};
 
 // Colouring states.
 enum { IN_CODE = 0, IN_BLOCK_COMMENT = 1, IN_LINE_COMMENT = 2, IN_STRING = 5, IN_CHARS = 6 };
@@ -66,32 +46,6 @@ uint8_t *storeLineFlags(void *store, int32_t line) {
 
 uint8_t *RenderContext::flagByte(int32_t line) {
   return lineFlags ? lineFlags(flagsOwner, line) : storeLineFlags(nullptr, line);
-}
-
-uint8_t detectFileType(const char *fileName, const char *firstLine) {
-  uint8_t result = 0;
-  if (fileName) {
-    const char *dot = strrchr(fileName, '.');
-    if (dot) {
-      char extension[44];
-      int n = 0;
-      extension[n++] = '.';
-      for (const char *s = dot + 1; n < 40 && isKeywordChar(static_cast<unsigned char>(*s)); s++)
-        extension[n++] = static_cast<char>(lowerAscii(static_cast<unsigned char>(*s)));
-      extension[n++] = ' ';
-      extension[n] = '\0';
-      for (const FamilyList &list : familyLists)
-        if (strstr(list.extensions, extension)) result = list.family;
-      if (strstr(".xml ", extension)) result |= kXmlBit;
-      if (strstr(".htm .html .xml .dtd .php .shtml .jsp ", extension)) result |= kMarkupBit;
-    }
-    if (strncmp(fileName, "// help", 7) == 0) result = kFamilyHelp;
-  }
-  if (result || !firstLine) return result;
-  if (strncmp(firstLine, "<?xml ", 6) == 0) return kXmlBit | kMarkupBit;
-  if (startsWithNoCase(firstLine, "<!doctype html") || startsWithNoCase(firstLine, "<html"))
-    return kMarkupBit;
-  return 0;
 }
 
 int expandTabs(RenderContext &context, const char *source, char *dest, int size, int flags,

@@ -7,16 +7,6 @@
 class KeyMap;
 class SyntaxLanguage;
 
-// An ASCII letter or digit or the underscore; bytes of 128 and above are no word characters.
-inline bool isKeywordChar(unsigned char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
-}
-
-// A..Z to a..z; every other byte stays, since no code page is considered here.
-inline unsigned char lowerAscii(unsigned char c) {
-  return c >= 'A' && c <= 'Z' ? static_cast<unsigned char>(c + 32) : c;
-}
-
 // Copies source into dest (size bytes with the terminator), each TAB widened with blanks to the
 // next multiple of the tab size. Flag 1 marks a TAB's first cell 'T', its others 't' and a
 // blank 'u' in attrs; flag 2 keeps a TAB character (code 9) in a TAB's last cell. Only cells of
