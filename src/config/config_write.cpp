@@ -275,3 +275,5 @@ void touchIfChanged(uint8_t newValue, uint8_t *old, int32_t id) {
 
 // The least of the editor state: no external editor is known to work on a loaded file.
 bool editorActive() { return false; }
+
+int32_t bookmarkSetInUse() { return activeBookmarkSet; }

@@ -13,7 +13,6 @@
 #include "config/fonts.h"
 #include "config/settings_store.h"
 #include "files/file_status.h"
-#include "marks/bookmarks.h"
 #include "render/background.h"
 #include "text/app_log.h"
 #include "text/loader_thread.h"
@@ -22,8 +21,6 @@
 #include "view/program_start.h"
 #include "view/text_view.h"
 #include "view/view_window.h"
-
-int32_t bookmarkSetInUse() { return activeBookmarkSet; }
 
 int reloadConfigIfChanged(TextView *view, int *exists, int force) {
   int dummy = 0;

@@ -13,3 +13,5 @@ extern uint8_t leanMode;
 extern int32_t fixedTabSize;
 // clipwritedelay: clipboard change messages are ignored this long after an own write.
 extern int32_t clipWriteDelay;
+// The bookmark set in use (1..9), -1 when none is open; the startbmset line saves it.
+extern int32_t activeBookmarkSet;

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 
+#include "config/program_switches.h"  // activeBookmarkSet
 #include "marks/clip_record.h"
 
 class TextView;
@@ -20,9 +21,6 @@ extern uint8_t bookmarksHidden;
 extern uint8_t bookmarksDirty;
 // The hint about CONTROL+Q comes with the first jump of the run.
 extern uint8_t firstJumpHint;
-
-// The bookmark set in use (1..9), -1 when none is open.
-extern int32_t activeBookmarkSet;
 
 // Bookmark modes of addBookmark and storeBookmark.
 enum : int { BOOKMARK_PLAIN = 0, BOOKMARK_REMARK = 1, BOOKMARK_DIALOG_REMARK = 2 };

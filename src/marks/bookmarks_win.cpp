@@ -17,7 +17,6 @@
 #include "view/text_view.h"
 #include "view/view_messages.h"
 
-int32_t activeBookmarkSet = -1;
 int32_t currentBookmark = -1;
 int32_t bookmarkDropView = -1;
 uint8_t bookmarksDirty = 0;
