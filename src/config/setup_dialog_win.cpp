@@ -513,7 +513,7 @@ int SetupDialog::onAction(TextView *owner, HWND window, int32_t id, int32_t valu
       break;
     }
     case 132:
-      createDesktopIcon(owner);
+      createDesktopIcon(owner ? owner->windowHandle() : nullptr);
       result = 1;
       break;
     case SET_LOADSUB: setWithSubdirs(value ? 1 : 0); break;

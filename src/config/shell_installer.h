@@ -3,8 +3,6 @@
 
 #include "base/printf_format.h"
 
-class TextView;
-
 // The shell integration: explorer verbs, archive associations, shortcuts, the install record and
 // the uninstall entry. Registry roots and window handles are kept as plain pointers so that the
 // header stays free of Windows types.
@@ -76,6 +74,8 @@ class ShellInstaller {
   const char *uninstallerPath(const char *installFolder, char *buffer, int size);
   int registerUninstall(void *root, const char *installFolder, const char *block, int64_t length);
   int uninstall(int keepInstallKey);
+  // The cleanup after the uninstall (it starts a copy of the program, so the program's windowed
+  // side holds it).
   int startCleanup(int cleanupPass);
 
   void setPathText(const char *text);
@@ -109,8 +109,9 @@ int createDesktopLink(void *ownerWindow, const char *target, const char *name,
                       const char *workDir, const char *arguments, int remove);
 int createDesktopShortcut(void *ownerWindow, const char *target, const char *name,
                           const char *workDir, const char *arguments);
-// Asks, then puts a shortcut to the program on the desktop: 1 when declined, else 0.
-int createDesktopIcon(TextView *view);
+// Asks, then puts a shortcut to the program on the desktop: 1 when declined, else 0. The boxes
+// belong to the owner window (null: none).
+int createDesktopIcon(void *ownerWindow);
 
 // Answers in place of the shell for specialFolderPath (tests).
 using SpecialFolderHookFn = int (*)(int folderId, char *buffer, int size);

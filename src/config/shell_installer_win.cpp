@@ -13,8 +13,6 @@
 #include "files/file_status.h"
 #include "text/app_log.h"
 #include "text/program_info.h"
-#include "view/program_start.h"
-#include "view/text_view.h"
 
 #ifndef BVIEW_INFO_URL
 #define BVIEW_INFO_URL ""
@@ -458,48 +456,6 @@ int ShellInstaller::uninstall(int keepInstallKey) {
   return 0;
 }
 
-int ShellInstaller::startCleanup(int cleanupPass) {
-  if (cleanupPass == 1) {
-    if (!readInstallDir()) return 10;
-    char remover[600];
-    snprintf(remover, sizeof remover, "%s\\bvremove.exe", installDir);
-    for (int attempt = 0; attempt < 10 && !DeleteFileA(remover); ++attempt) Sleep(200);
-    RemoveDirectoryA(installDir);
-    deleteRegistryKey(rootOr(userRoot, HKEY_CURRENT_USER), kInstallKey);
-    return 0;
-  }
-  uninstall(1);
-  const char *own = ownExecutablePath();
-  if (!own) return 0;
-  std::string source = own;
-  // The running program cannot delete itself: a copy in the temporary folder finishes the job.
-  char *unique = _tempnam("c:\\temp", "bvuninst-tmp");
-  std::string base = unique ? unique : "bvuninst-tmp";
-  free(unique);
-  char copyName[600];
-  snprintf(copyName, sizeof copyName, "%s-cleanup.exe", base.c_str());
-  createParentDirs(copyName);
-  FILE *in = fopen(source.c_str(), "rb");
-  if (!in) return 0;
-  FILE *out = fopen(copyName, "wb");
-  if (!out) {
-    fclose(in);
-    return 0;
-  }
-  char chunk[4086];
-  for (;;) {
-    size_t got = fread(chunk, 1, sizeof chunk, in);
-    if (got == 0 || fwrite(chunk, 1, got, out) < sizeof chunk) break;
-  }
-  fclose(in);
-  fclose(out);
-  char line[700];
-  snprintf(line, sizeof line, "\"%s\" -cleanup", copyName);
-  HANDLE process = nullptr;
-  if (startProcess(line, SW_SHOWNORMAL, &process) && process) CloseHandle(process);
-  return 0;
-}
-
 int createDesktopLink(void *ownerWindow, const char *target, const char *name,
                       const char *workDir, const char *arguments, int remove) {
   return desktopLink(static_cast<HWND>(ownerWindow),
@@ -513,8 +469,8 @@ int createDesktopShortcut(void *ownerWindow, const char *target, const char *nam
                      arguments, 0);
 }
 
-int createDesktopIcon(TextView *view) {
-  HWND owner = view ? view->windowHandle() : nullptr;
+int createDesktopIcon(void *ownerWindow) {
+  HWND owner = static_cast<HWND>(ownerWindow);
   if (showMessageBox("Make sure that bview.exe is located in a folder\nother than the desktop, "
                      "otherwise you will end up\nwith two icons.\n\nDo you want to create an "
                      "icon now?\n",

@@ -831,7 +831,7 @@ int TextView::onButtonClickAlt(int32_t x, int32_t y, int right) {
     openSetupWorkspace();
     redraw();
   } else if (hit(BTN_DESKTOP_ICON)) {
-    createDesktopIcon(this);
+    createDesktopIcon(windowHandle());
   } else if (hit(BTN_EVENT_LOG)) {
     onEventLogButton(right);
   } else if (hit(BTN_SHOWTAB)) {
