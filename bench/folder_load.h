@@ -14,10 +14,10 @@
 #include "files/snapshot_loader.h"
 #include "files/tar_reader.h"
 #include "files/tree_walk.h"
-#include "search/char_classes.h"
-#include "search/search_log.h"
-#include "text/load_target.h"
-#include "text/loader_thread.h"
+#include "text/char_classes.h"
+#include "text/search_log.h"
+#include "load/load_target.h"
+#include "load/loader_thread.h"
 #include "text/text_store.h"
 
 namespace benchload {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "base/text_match.h"
-#include "search/char_classes.h"
+#include "text/char_classes.h"
 #include "search/search_context.h"
 
 namespace {

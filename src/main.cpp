@@ -1,6 +1,6 @@
 #include <windows.h>
 
-#include "view/app_startup.h"
+#include "gui/frame/app_startup.h"
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int showCommand) {
   int exitCode = 0;

@@ -11,7 +11,7 @@
 #include "base/tables.h"
 #include "base/text_match.h"
 #include "base/tool_settings.h"
-#include "commands/command_chain.h"
+#include "files/command_chain.h"
 #include "commands/file_commands.h"
 #include "files/binary_text.h"
 #include "files/coi.h"

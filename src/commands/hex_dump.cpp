@@ -11,7 +11,7 @@
 #include "base/messages.h"
 #include "base/number_text.h"
 #include "base/tool_settings.h"
-#include "commands/command_chain.h"
+#include "files/command_chain.h"
 #include "commands/text_filter.h"
 
 uint8_t wideDump = 0;

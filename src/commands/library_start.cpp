@@ -1,7 +1,7 @@
 #include "commands/library_start.h"
 
 #include "base/library_lifecycle.h"
-#include "commands/command_chain.h"
+#include "files/command_chain.h"
 #include "commands/command_globals.h"
 #include "commands/text_filter.h"
 #include "commands/walk_steps.h"

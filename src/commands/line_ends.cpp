@@ -8,7 +8,7 @@
 #include "base/messages.h"
 #include "base/progress.h"
 #include "base/tool_settings.h"
-#include "commands/write_errors.h"
+#include "base/write_errors.h"
 #include "files/file_status.h"
 
 int32_t lineEndMode = 1;

@@ -14,7 +14,7 @@
 #include "base/progress.h"
 #include "base/time_text.h"
 #include "base/tool_settings.h"
-#include "commands/command_chain.h"
+#include "files/command_chain.h"
 #include "commands/file_commands.h"
 #include "files/coi.h"
 #include "files/coi_table.h"

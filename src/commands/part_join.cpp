@@ -17,7 +17,7 @@
 #include "base/tool_settings.h"
 #include "base/user_break.h"
 #include "commands/option_helpers.h"
-#include "commands/write_errors.h"
+#include "base/write_errors.h"
 #include "files/file_status.h"
 
 namespace {

@@ -10,9 +10,9 @@
 #include "base/progress.h"
 #include "base/tool_settings.h"
 #include "base/user_break.h"
-#include "commands/command_chain.h"
+#include "files/command_chain.h"
 #include "commands/file_commands.h"
-#include "commands/relative_names.h"
+#include "files/relative_names.h"
 #include "files/coi.h"
 #include "files/coi_cache.h"
 

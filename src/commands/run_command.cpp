@@ -10,10 +10,10 @@
 #include "base/progress.h"
 #include "base/temp_settings.h"
 #include "base/tool_settings.h"
-#include "commands/command_chain.h"
+#include "files/command_chain.h"
 #include "commands/command_interpreter.h"
 #include "commands/run_placeholders.h"
-#include "commands/temp_files.h"
+#include "files/temp_files.h"
 #include "files/coi.h"
 #include "files/file_status.h"
 

@@ -9,7 +9,7 @@
 #include "base/messages.h"
 #include "base/text_match.h"
 #include "base/tool_settings.h"
-#include "commands/command_chain.h"
+#include "files/command_chain.h"
 #include "commands/file_commands.h"
 #include "files/coi.h"
 

@@ -14,7 +14,7 @@
 #include "config/program_switches.h"
 #include "config/settings_store.h"
 #include "net/ftp_client.h"
-#include "text/app_log.h"
+#include "base/app_log.h"
 #include "text/neighbours.h"
 
 uint8_t syntaxHighlighting = 1;

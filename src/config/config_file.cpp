@@ -9,7 +9,7 @@
 #include "base/message_box.h"
 #include "base/text_match.h"
 #include "base/text_utils.h"
-#include "text/app_log.h"
+#include "base/app_log.h"
 #include "text/neighbours.h"
 #include "text/program_info.h"
 

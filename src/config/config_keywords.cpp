@@ -12,7 +12,7 @@
 #include "config/settings_store.h"
 #include "files/disk_cache.h"
 #include "files/general_options.h"
-#include "text/app_log.h"
+#include "base/app_log.h"
 #include "text/neighbours.h"
 
 namespace {

@@ -16,7 +16,7 @@
 #include "config/settings_store.h"
 #include "config/shell_installer.h"
 #include "files/file_status.h"
-#include "text/app_log.h"
+#include "base/app_log.h"
 #include "text/key_translation.h"
 #include "text/neighbours.h"
 #include "text/program_info.h"

@@ -11,7 +11,7 @@
 #include "config/program_switches.h"
 #include "config/settings_store.h"
 #include "files/file_status.h"
-#include "text/app_log.h"
+#include "base/app_log.h"
 
 namespace {
 

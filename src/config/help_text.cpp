@@ -7,7 +7,7 @@
 
 #include "config/config_file.h"
 #include "config/help_text_packed.h"
-#include "text/app_log.h"
+#include "base/app_log.h"
 #include "text/text_block.h"
 
 KeyMap helpIndex;

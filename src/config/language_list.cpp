@@ -9,8 +9,8 @@
 
 #include "base/text_utils.h"
 #include "config/config_file.h"
-#include "render/file_type.h"
-#include "text/app_log.h"
+#include "text/file_type.h"
+#include "base/app_log.h"
 #include "text/neighbours.h"
 #include "text/text_block.h"
 

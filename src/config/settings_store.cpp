@@ -10,7 +10,7 @@
 #include "base/tool_settings.h"
 #include "config/config_file.h"
 #include "config/shell_installer.h"
-#include "text/app_log.h"
+#include "base/app_log.h"
 
 BVConfig settingsStore;
 uint8_t useMainFont2 = 0;

@@ -11,7 +11,7 @@
 #include "base/message_box.h"
 #include "config/shell_installer.h"
 #include "files/file_status.h"
-#include "text/app_log.h"
+#include "base/app_log.h"
 #include "text/program_info.h"
 
 #ifndef BVIEW_INFO_URL

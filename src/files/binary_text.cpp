@@ -9,7 +9,7 @@
 #include "base/tables.h"
 #include "base/text_match.h"
 #include "base/tool_settings.h"
-#include "commands/command_chain.h"
+#include "files/command_chain.h"
 #include "files/coi.h"
 #include "files/file_set_parms.h"
 #include "files/snapshot_loader.h"

@@ -5,7 +5,7 @@
 #include "base/messages.h"
 #include "base/process_exit.h"
 #include "base/tool_settings.h"
-#include "commands/command_chain.h"
+#include "files/command_chain.h"
 #include "files/general_options.h"
 
 // Searched in this order; the first name that is a prefix of the command wins, so +filter means

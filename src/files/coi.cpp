@@ -6,7 +6,7 @@
 #include "base/key_map.h"
 #include "base/messages.h"
 #include "base/tool_settings.h"
-#include "commands/relative_names.h"
+#include "files/relative_names.h"
 #include "files/archive_entry.h"
 #include "files/coi_table.h"
 #include "files/file_status.h"

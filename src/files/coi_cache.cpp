@@ -12,7 +12,7 @@
 #include "files/coi.h"
 #include "files/disk_cache.h"
 #include "files/file_status.h"
-#include "text/app_log.h"
+#include "base/app_log.h"
 
 int64_t memLimit = 314572800;
 CoiCache coiCache;

@@ -10,7 +10,7 @@
 #include "base/tables.h"
 #include "base/text_match.h"
 #include "base/tool_settings.h"
-#include "commands/command_chain.h"
+#include "files/command_chain.h"
 #include "files/chain_parms.h"
 #include "files/coi.h"
 #include "files/coi_cache.h"

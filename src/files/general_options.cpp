@@ -15,7 +15,7 @@
 #include "base/text_match.h"
 #include "base/time_text.h"
 #include "base/tool_settings.h"
-#include "commands/temp_files.h"
+#include "files/temp_files.h"
 #include "files/archive_stream.h"
 #include "files/coi.h"
 #include "files/coi_cache.h"
@@ -27,7 +27,7 @@
 #include "files/file_status.h"
 #include "files/selection_trace.h"
 #include "files/thread_priority.h"
-#include "net/proxy.h"
+#include "files/proxy.h"
 
 GeneralOptions generalOptions;
 char runChar = '$';

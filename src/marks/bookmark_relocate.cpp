@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "search/char_classes.h"
-#include "text/app_log.h"
+#include "text/char_classes.h"
+#include "base/app_log.h"
 #include "text/message_list.h"
 #include "text/neighbours.h"
 #include "text/text_store.h"

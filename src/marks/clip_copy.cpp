@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "text/app_log.h"
+#include "base/app_log.h"
 
 int32_t trimmedLength(const char *line, int trimOnCopy, int keepFirst) {
   if (!line) return 0;

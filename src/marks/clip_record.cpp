@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "config/config_file.h"
-#include "text/app_log.h"
+#include "base/app_log.h"
 #include "text/neighbours.h"
 #include "text/small_utils.h"
 

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "search/char_classes.h"
+#include "text/char_classes.h"
 #include "search/fold_map.h"
 #include "base/text_match.h"
 

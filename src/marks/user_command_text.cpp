@@ -9,7 +9,7 @@
 #include "config/config_reader.h"
 #include "files/coi_dir.h"
 #include "render/screen_codes.h"
-#include "text/app_log.h"
+#include "base/app_log.h"
 #include "text/neighbours.h"
 
 namespace {

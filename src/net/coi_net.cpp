@@ -7,7 +7,7 @@
 #include "base/text_match.h"
 #include "base/text_utils.h"
 #include "base/tool_settings.h"
-#include "commands/write_errors.h"
+#include "base/write_errors.h"
 #include "files/archive_entry.h"
 #include "files/coi_cache.h"
 #include "files/coi_dir.h"
@@ -16,7 +16,7 @@
 #include "net/connection_cache.h"
 #include "net/ftp_client.h"
 #include "net/http_client.h"
-#include "text/app_log.h"
+#include "base/app_log.h"
 
 namespace {
 

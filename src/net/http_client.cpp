@@ -13,7 +13,7 @@
 #include "base/time_text.h"
 #include "files/coi.h"
 #include "files/coi_cache.h"
-#include "net/proxy.h"
+#include "files/proxy.h"
 
 KeyMap seenUrls;
 

@@ -10,7 +10,7 @@
 #include "base/text_utils.h"
 #include "base/tool_settings.h"
 #include "base/user_break.h"
-#include "net/proxy.h"
+#include "files/proxy.h"
 
 uint8_t sysinitDone = 0;
 

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "text/app_log.h"
+#include "base/app_log.h"
 
 DrawCache::DrawCache(const RenderContext *owner) : owner_(owner) { invalidate(); }
 

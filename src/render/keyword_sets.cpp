@@ -4,7 +4,7 @@
 
 #include "base/key_map.h"
 #include "render/syntax_colouring.h"
-#include "text/app_log.h"
+#include "base/app_log.h"
 
 KeyMap *keywordSets[kKeywordSets + 1] = {};
 

@@ -4,7 +4,7 @@
 
 #include "render/embedded_images.h"
 #include "render/jpeg_loader.h"
-#include "text/app_log.h"
+#include "base/app_log.h"
 
 PictureBitmap pictureBitmap;
 

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "text/app_log.h"
+#include "base/app_log.h"
 #include "text/neighbours.h"
 
 namespace {

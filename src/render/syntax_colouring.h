@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "render/file_type.h"
+#include "text/file_type.h"
 #include "render/render_context.h"
 
 class KeyMap;

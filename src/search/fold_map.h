@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "search/char_classes.h"
+#include "text/char_classes.h"
 
 // The byte map that a term and a line go through before they are compared: it folds case,
 // accents and punctuation as the view's switches ask. Only the letters of the accent table

@@ -5,8 +5,8 @@
 #include <new>
 
 #include "search/search_context.h"
-#include "search/search_log.h"
-#include "text/app_log.h"
+#include "text/search_log.h"
+#include "base/app_log.h"
 #include "text/neighbours.h"
 #include "text/text_store.h"
 

@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "search/char_classes.h"
-#include "search/search_log.h"
+#include "text/char_classes.h"
+#include "text/search_log.h"
 #include "search/word_search.h"
 #include "text/neighbours.h"
 

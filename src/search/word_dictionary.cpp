@@ -8,8 +8,8 @@
 #include "base/clock.h"
 #include "base/text_match.h"
 #include "base/tool_settings.h"
-#include "search/char_classes.h"
-#include "search/search_log.h"
+#include "text/char_classes.h"
+#include "text/search_log.h"
 #include "text/neighbours.h"
 #include "text/text_store.h"
 

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "base/text_match.h"
-#include "search/search_log.h"
+#include "text/search_log.h"
 
 const char *highlightEntryWord(const char *entry) {
   const char *p = entry;

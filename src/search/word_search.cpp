@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "search/char_classes.h"
-#include "search/search_log.h"
+#include "text/char_classes.h"
+#include "text/search_log.h"
 
 namespace {
 

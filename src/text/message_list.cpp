@@ -6,7 +6,7 @@
 #include <new>
 
 #include "base/message_box.h"
-#include "text/app_log.h"
+#include "base/app_log.h"
 
 std::unique_ptr<MessageList> messageList;
 

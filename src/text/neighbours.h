@@ -2,7 +2,7 @@
 #include <atomic>
 #include <cstdint>
 
-#include "text/app_log.h"  // traceMode: the log keeps it, its users find it here too
+#include "base/app_log.h"  // traceMode: the log keeps it, its users find it here too
 
 // What the text store, the log and the loading need from the views and the rendering. The views
 // and the rendering are built for Windows only, so these live here, where every build sees them.

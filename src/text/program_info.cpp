@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "text/app_log.h"
+#include "base/app_log.h"
 
 uint8_t portableMode = 0;
 uint32_t shellDllVersions[2] = {0, 0};

@@ -2,7 +2,7 @@
 
 #include <cerrno>
 
-#include "text/app_log.h"
+#include "base/app_log.h"
 #include "text/program_info.h"
 
 namespace {

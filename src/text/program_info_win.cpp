@@ -1,6 +1,6 @@
 #include <windows.h>
 
-#include "text/app_log.h"
+#include "base/app_log.h"
 #include "text/program_info.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include "base/process_exit.h"
 #include "base/text_match.h"
-#include "text/app_log.h"
+#include "base/app_log.h"
 
 volatile int32_t signalCount = 0;
 

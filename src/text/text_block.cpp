@@ -11,9 +11,9 @@
 #include "base/byte_scan.h"
 #include "base/text_match.h"
 #include "files/file_status.h"
-#include "render/file_type.h"
-#include "search/char_classes.h"
-#include "text/app_log.h"
+#include "text/file_type.h"
+#include "text/char_classes.h"
+#include "base/app_log.h"
 #include "text/neighbours.h"
 #include "text/text_store.h"
 

@@ -2,7 +2,7 @@
 #include <cstring>
 
 #include "files/file_status.h"
-#include "text/app_log.h"
+#include "base/app_log.h"
 #include "text/text_block.h"
 #include "text/text_store.h"
 

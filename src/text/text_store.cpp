@@ -8,7 +8,7 @@
 #include <new>
 
 #include "base/text_match.h"
-#include "text/app_log.h"
+#include "base/app_log.h"
 #include "text/neighbours.h"
 
 TextStoreSwitches textStoreSwitches;

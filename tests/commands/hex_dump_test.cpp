@@ -7,7 +7,7 @@
 
 #include "base/tables.h"
 #include "base/tool_settings.h"
-#include "commands/command_chain.h"
+#include "files/command_chain.h"
 #include "commands/line_ends.h"
 #include "commands_test_support.h"
 #include "support/message_capture.h"

@@ -6,7 +6,7 @@
 
 #include "base/tool_settings.h"
 #include "commands/clean_names.h"
-#include "commands/command_chain.h"
+#include "files/command_chain.h"
 #include "commands/file_commands.h"
 #include "commands_test_support.h"
 #include "files/coi.h"

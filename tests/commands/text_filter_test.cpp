@@ -9,7 +9,7 @@
 #include "base/color_markup.h"
 #include "base/tables.h"
 #include "base/tool_settings.h"
-#include "commands/command_chain.h"
+#include "files/command_chain.h"
 #include "commands_test_support.h"
 #include "files/coi.h"
 #include "files/coi_table.h"

@@ -8,7 +8,7 @@
 #include "base/tool_settings.h"
 #include "config/config_file.h"
 #include "config/settings_store.h"
-#include "text/app_log.h"
+#include "base/app_log.h"
 
 namespace configtest {
 

@@ -10,7 +10,7 @@
 #include "config/config_file.h"
 #include "config/help_text.h"
 #include "config/help_text_packed.h"
-#include "text/app_log.h"
+#include "base/app_log.h"
 #include "support/temp_file.h"
 #include "text/text_store.h"
 

@@ -8,7 +8,7 @@
 #include "config_test_support.h"
 #include "support/environment.h"
 #include "support/temp_file.h"
-#include "text/app_log.h"
+#include "base/app_log.h"
 #include "text/neighbours.h"
 
 namespace readertest {

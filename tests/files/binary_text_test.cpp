@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "base/tables.h"
-#include "commands/command_chain.h"
+#include "files/command_chain.h"
 #include "files/binary_text.h"
 #include "files/coi.h"
 #include "files/coi_table.h"

@@ -8,7 +8,7 @@
 #include "base/process_exit.h"
 #include "base/tables.h"
 #include "base/tool_settings.h"
-#include "commands/command_chain.h"
+#include "files/command_chain.h"
 #include "files/coi.h"
 #include "files/coi_table.h"
 #include "files/file_set.h"

@@ -19,7 +19,7 @@
 #include "files/general_options.h"
 #include "files/selection_trace.h"
 #include "files_test_support.h"
-#include "net/proxy.h"
+#include "files/proxy.h"
 
 namespace {
 

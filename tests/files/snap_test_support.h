@@ -8,7 +8,7 @@
 #include "base/text_match.h"
 #include "base/tool_settings.h"
 #include "base/user_break.h"
-#include "commands/command_chain.h"
+#include "files/command_chain.h"
 #include "file_sets_test_support.h"
 #include "files/coi.h"
 #include "files/coi_cache.h"

@@ -11,7 +11,7 @@
 #include "base/progress.h"
 #include "base/tool_settings.h"
 #include "base/user_break.h"
-#include "commands/command_chain.h"
+#include "files/command_chain.h"
 #include "files/coi.h"
 #include "files/coi_table.h"
 #include "files/file_list.h"

@@ -12,7 +12,7 @@
 
 #include "base/messages.h"
 #include "files/tar_reader.h"
-#include "search/char_classes.h"
+#include "text/char_classes.h"
 
 #define FUZZ_CHECK(condition)                                                          \
   do {                                                                                 \

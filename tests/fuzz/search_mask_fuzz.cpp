@@ -6,7 +6,7 @@
 
 #include "base/text_match.h"
 #include "fuzz_support.h"
-#include "search/char_classes.h"
+#include "text/char_classes.h"
 #include "search/search_context.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {

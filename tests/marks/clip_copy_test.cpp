@@ -9,7 +9,7 @@
 #include "base/text_match.h"
 #include "marks/clip_copy.h"
 #include "marks/clip_words.h"
-#include "search/char_classes.h"
+#include "text/char_classes.h"
 #include "search/fold_map.h"
 
 namespace {

@@ -7,7 +7,7 @@
 
 #include "base/text_match.h"
 #include "marks/clip_record.h"
-#include "text/app_log.h"
+#include "base/app_log.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "marks/user_command_text.h"
-#include "text/app_log.h"
+#include "base/app_log.h"
 
 namespace {
 

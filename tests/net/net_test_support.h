@@ -16,7 +16,7 @@
 #include "files/disk_cache.h"
 #include "net/connection_cache.h"
 #include "net/http_client.h"
-#include "net/proxy.h"
+#include "files/proxy.h"
 #include "net/tcp_core.h"
 #include "support/environment.h"
 #include "support/message_capture.h"

@@ -10,7 +10,7 @@
 #include "base/tool_settings.h"
 #include "base/user_break.h"
 #include "files/general_options.h"
-#include "net/proxy.h"
+#include "files/proxy.h"
 #include "net_test_support.h"
 
 namespace {

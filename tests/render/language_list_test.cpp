@@ -8,7 +8,7 @@
 #include "config/config_file.h"
 #include "config/language_list.h"
 #include "text/text_test_support.h"
-#include "text/app_log.h"
+#include "base/app_log.h"
 #include "text/neighbours.h"
 #include "text/text_block.h"
 

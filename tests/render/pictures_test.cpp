@@ -6,7 +6,7 @@
 #include <string>
 
 #include "render/jpeg_test_support.h"
-#include "text/app_log.h"
+#include "base/app_log.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "base/key_map.h"
 #include "config/language_list.h"
 #include "render/syntax_colouring.h"
-#include "search/char_classes.h"
+#include "text/char_classes.h"
 #include "text/text_store.h"
 #include "text/text_test_support.h"
 

@@ -2,8 +2,8 @@
 #include <string>
 #include <vector>
 
-#include "search/char_classes.h"
-#include "search/search_log.h"
+#include "text/char_classes.h"
+#include "text/search_log.h"
 
 // Collects what the search code logs while it lives.
 class LogCapture {

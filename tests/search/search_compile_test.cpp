@@ -6,7 +6,7 @@
 #include <string>
 
 #include "log_capture.h"
-#include "search/char_classes.h"
+#include "text/char_classes.h"
 #include "search/search_context.h"
 #include "search/search_expression.h"
 #include "text/neighbours.h"

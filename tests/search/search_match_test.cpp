@@ -7,7 +7,7 @@
 
 #include "base/text_match.h"
 #include "log_capture.h"
-#include "search/char_classes.h"
+#include "text/char_classes.h"
 #include "search/search_context.h"
 #include "search/search_expression.h"
 

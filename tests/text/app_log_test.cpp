@@ -4,7 +4,7 @@
 
 #include "base/message_box.h"
 #include "base/messages.h"
-#include "text/app_log.h"
+#include "base/app_log.h"
 #include "text/neighbours.h"
 #include "text_test_support.h"
 

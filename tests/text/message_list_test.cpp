@@ -3,7 +3,7 @@
 #include <string>
 
 #include "base/message_box.h"
-#include "text/app_log.h"
+#include "base/app_log.h"
 #include "text/message_list.h"
 #include "text_test_support.h"
 

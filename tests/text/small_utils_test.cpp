@@ -5,7 +5,7 @@
 
 #include "base/process_exit.h"
 #include "base/text_match.h"
-#include "text/app_log.h"
+#include "base/app_log.h"
 #include "text/program_info.h"
 #include "text/small_utils.h"
 #include "text_test_support.h"

@@ -6,7 +6,7 @@
 
 #include "files/file_status.h"
 #include "files/files_test_support.h"
-#include "text/app_log.h"
+#include "base/app_log.h"
 #include "text/text_block.h"
 #include "text/text_store.h"
 #include "text_test_support.h"

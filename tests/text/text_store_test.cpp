@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "search/char_classes.h"
-#include "text/app_log.h"
+#include "text/char_classes.h"
+#include "base/app_log.h"
 #include "text/neighbours.h"
 #include "text/text_store.h"
 #include "text_test_support.h"

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "base/clock.h"
-#include "text/app_log.h"
+#include "base/app_log.h"
 #include "support/temp_file.h"
 
 namespace texttest {

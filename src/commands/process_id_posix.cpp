@@ -1,5 +1,0 @@
-#include <unistd.h>
-
-#include "commands/process_id.h"
-
-uint32_t systemProcessId() { return (uint32_t)getpid(); }

@@ -1,0 +1,5 @@
+#include <unistd.h>
+
+#include "files/process_id.h"
+
+uint32_t systemProcessId() { return (uint32_t)getpid(); }

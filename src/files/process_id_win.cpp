@@ -1,0 +1,5 @@
+#include <windows.h>
+
+#include "files/process_id.h"
+
+uint32_t systemProcessId() { return GetCurrentProcessId(); }

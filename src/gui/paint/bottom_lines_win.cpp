@@ -1,0 +1,296 @@
+// The two bottom lines of a view: the find mask with hits, hints and messages, and the path
+// mask with the file and line counts; both with the mask cursor and the operator codes.
+#include <cstdio>
+#include <cstring>
+
+#include "base/clock.h"
+#include "base/text_utils.h"
+#include "config/settings_store.h"
+#include "render/screen_codes.h"
+#include "text/neighbours.h"
+#include "text/text_store.h"
+#include "gui/frame/app_startup.h"
+#include "gui/frame/text_view.h"
+#include "gui/frame/view_messages.h"
+
+int64_t noHitTick = 0;
+
+namespace {
+
+constexpr int32_t kLineBuffer = 1014;
+constexpr int64_t kHintMillis = 15000;
+
+int32_t clampTo(int32_t v, int32_t low, int32_t high) { return v < low ? low : (v > high ? high : v); }
+
+int32_t textLength(const char *s) { return static_cast<int32_t>(strlen(s)); }
+
+void codeCells(char *attrs, int32_t from, int32_t to, char code) {
+  for (int32_t i = from; i < to && i < kAttrCells; i++)
+    if (i >= 0) attrs[i] = code;
+}
+
+// Pads the line with blanks up to the column and puts the text there, coded 'g'.
+void placeAt(char *line, char *attrs, int32_t column, const char *text) {
+  int32_t n = textLength(text);
+  if (column < 0 || column + n >= kLineBuffer - 10) return;
+  int32_t used = textLength(line);
+  while (used < column) line[used++] = ' ';
+  memcpy(line + column, text, static_cast<size_t>(n));
+  if (column + n > used) line[column + n] = 0;
+  codeCells(attrs, column, column + n, 'g');
+}
+
+const char *withoutHash(const char *text) { return text[0] == '#' ? text + 1 : text; }
+
+// Stores a mask line: its operators coded, the mask's column range noted for clicks and, when
+// the mask has the focus, its cursor cell.
+void storeMaskRow(TextView *view, int32_t row, const char *line, char *attrs, const char *lead,
+                  const char *shown, int32_t *columns, bool focus, int32_t cursorColumn) {
+  view->setRowText(row, line, 0, 0);
+  if (strncmp(line, lead, 7) == 0) {
+    int32_t n = textLength(shown);
+    if (n > 793) n = 793;
+    view->markMaskOperators(line + 7, attrs + 7, n);
+    columns[0] = 7;
+    columns[1] = 7 + n;
+  }
+  if (focus && cursorColumn >= 0 && 7 + cursorColumn < kAttrCells) attrs[7 + cursorColumn] = 'e';
+  view->setRowAttrs(row, attrs, 0);
+}
+
+}  // namespace
+
+void TextView::markMaskOperators(const char *mask, char *attrs, int32_t length) {
+  if (search.allowops) markOperatorCodes(mask, attrs, length);
+}
+
+int TextView::scrollMaskTexts() {
+  if (charWidth <= 0) return 1;
+  int32_t w = textAreaColumns() - 9;
+  if (w < 0) return 9;
+  struct Mask {
+    const char *text;
+    int32_t *cursor, *scroll, *freeWidth;
+  } masks[2] = {{pos.findMask, &pos.findCursor, &pos.findScroll, &maskFreeFind},
+                {pos.pathMask, &pos.pathCursor, &pos.pathScroll, &maskFreePath}};
+  for (Mask &m : masks) {
+    int32_t length = textLength(m.text);
+    int32_t c = clampTo(*m.cursor, 0, length);
+    int32_t s = clampTo(*m.scroll, 0, length > 0 ? length - 1 : 0);
+    if (w >= length) s = 0;
+    if (c < s) {
+      s = c;
+    } else {
+      int32_t lastVisible = c < length ? s + w - 1 : s + w;
+      if (lastVisible < c) s = clampTo(s + c - lastVisible, 0, length > 0 ? length - 1 : 0);
+    }
+    *m.cursor = c;
+    *m.scroll = s;
+    *m.freeWidth = (w - textLength(m.text + s)) * charWidth;
+  }
+  return 0;
+}
+
+void TextView::composeBottomLines() {
+  if (rows < 2) return;
+  TextStore *st = store ? store : &mainText;
+  int64_t now = currentTick();
+  bool intro = hasOnlyIntro();
+  bool assist = settingsStore.getFlag(SET_ASSIST) != 0;
+  bool busy = reloadBusy.load() != 0;
+
+  int32_t findLength = textLength(pos.findMask), pathLength = textLength(pos.pathMask);
+  pos.findCursor = clampTo(pos.findCursor, 0, findLength);
+  pos.pathCursor = clampTo(pos.pathCursor, 0, pathLength);
+  pos.findScroll = clampTo(pos.findScroll, 0, findLength > 0 ? findLength - 1 : 0);
+  pos.pathScroll = clampTo(pos.pathScroll, 0, pathLength > 0 ? pathLength - 1 : 0);
+  const char *findShown = pos.findMask + pos.findScroll;
+  const char *pathShown = pos.pathMask + pos.pathScroll;
+  int32_t maskWidth = clampTo(textAreaColumns() - 9, 0, 782);
+  int32_t findCursorColumn = pos.findCursor - clampTo(pos.findScroll, 0, 792);
+  int32_t pathCursorColumn = pos.pathCursor - clampTo(pos.pathScroll, 0, 792);
+  int32_t lineWidth =
+      charWidth > 0 ? (buttonBarLeft ? buttonBarLeft : textAreaRight()) / charWidth : kAttrCells;
+  const char *title = kProgramBanner;
+  int32_t titleLength = textLength(title);
+  bool rightPart = charWidth > 0 && buttonBarLeft != 0 && isTwoThirdsWide();
+
+  char line[kLineBuffer];
+  char attrs[kRowSlot];
+
+  // The path line.
+  memset(attrs, ' ', kAttrCells);
+  attrs[kAttrCells] = 0;
+  int32_t visiblePath = textLength(pathShown) < maskWidth ? textLength(pathShown) : maskWidth;
+  bool tight = visiblePath + 40 >= lineWidth || buttonBarLeft == 0;
+  bool veryTight = visiblePath + 50 >= lineWidth || buttonBarLeft == 0;
+  int64_t files = pos.selectedFiles, lines = pos.selectedLines, scanned = pos.linesScanned;
+  if (pos.selectedFiles == -1) {
+    files = st->fileCount();
+    lines = st->lineCount();
+    scanned = 0;
+    tight = true;
+  }
+  line[0] = 0;
+  if (intro) {
+    appendFormat(line, kLineBuffer, "path: >%.*s<", maskWidth, pathShown);
+  } else if (files > 0) {
+    appendFormat(line, kLineBuffer, "path: >%.*s< - %lu files%s.", maskWidth, pathShown,
+                 static_cast<unsigned long>(files), tight ? "" : " selected");
+    int64_t n = scanned > 0 ? scanned : lines;
+    if (n > 0 && !veryTight) {
+      char distance[120];
+      formatLineDistance(distance, sizeof distance, n, isTwoThirdsWide(),
+                         settingsStore.getFlag(SET_SHOWMILES) != 0);
+      int32_t from = textLength(line);
+      appendFormat(line, kLineBuffer, "%s", distance);
+      codeCells(attrs, from, textLength(line), 'g');
+    }
+  } else {
+    appendFormat(line, kLineBuffer, "path: >%.*s< - %s.", maskWidth, pathShown,
+                 tight ? "no match" : "no matching files");
+  }
+  if (rightPart) {
+    char info[190];
+    info[0] = 0;
+    if (positionHighlight && lastMouseLine >= 0) {
+      if (positionHighlightVariant)
+        snprintf(info, sizeof info, "%03ld:%03ld %ld", static_cast<long>(lastMouseBlockLine - 1),
+                 static_cast<long>(lastMouseColumn), static_cast<long>(lastMouseLine));
+      else
+        snprintf(info, sizeof info, "%03ld:%03ld", static_cast<long>(lastMouseBlockLine - 1),
+                 static_cast<long>(lastMouseColumn));
+    } else if (!intro) {
+      int32_t loaded = st->fileCount();
+      snprintf(info, sizeof info, "%lu file%s", static_cast<unsigned long>(loaded),
+               loaded == 1 ? "" : "s");
+    }
+    int32_t pad = titleLength - textLength(info) - 6 - (pos.tabSize > 9 ? 1 : 0);
+    if (pad > 0) {
+      int32_t n = textLength(info);
+      for (int32_t i = 0; i < pad && n < static_cast<int32_t>(sizeof info) - 1; i++) info[n++] = ' ';
+      info[n] = 0;
+      appendFormatted(info, sizeof info, " Tab=%lu", static_cast<unsigned long>(pos.tabSize));
+    }
+    int32_t widest = textLength(info) > titleLength ? textLength(info) : titleLength;
+    int32_t column = lineWidth - widest - 3;
+    if (textLength(line) < column && column + textLength(info) < kAttrCells)
+      placeAt(line, attrs, column, info);
+  }
+  storeMaskRow(this, rows - 1, line, attrs, "path: >", pathShown, pathMaskColumns,
+               pos.pathFocus != 0, pathCursorColumn);
+
+  // The find line.
+  memset(attrs, ' ', kAttrCells);
+  attrs[kAttrCells] = 0;
+  line[0] = 0;
+  appendFormat(line, kLineBuffer, "find: >%.*s<", maskWidth, findShown);
+  if (findMaskResetPending) {
+    int32_t n = textLength(findShown) < maskWidth ? textLength(findShown) : maskWidth;
+    codeCells(attrs, 7, 7 + n, 'g');
+  }
+  bool messageShown = false;
+  bool oneLineSelection = selection.firstLine != -1 && selection.firstColumn != -1 &&
+                          selection.firstColumn != selection.lastColumn;
+  if (userCommandRunning) {
+    appendFormat(line, kLineBuffer, " - waiting for user command. ");
+  } else if (!busy && !oneLineSelection) {
+    if (completion[0]) {
+      appendFormat(line, kLineBuffer, " - %.50s", completion);
+    } else if (statusText[0]) {
+      appendFormat(line, kLineBuffer, " - %s", withoutHash(statusText));
+      messageShown = true;
+    }
+  } else if (!busy) {
+    const char *verb = assist ? "" : "search";
+    const char *addition = "";
+    if (shiftDown) {
+      verb = "search";
+      if (rightButtonDown) addition = ", in other view";
+    }
+    if (ctrlDown) verb = rightButtonDown ? "bookmarking" : "copy";
+    if (!ctrlDown && (rightButtonDown || middleButtonDown)) {
+      verb = "search";
+      addition = ", in other view";
+    }
+    if (altDown) verb = "bookmarking";
+    if (selection.gesture == 2) verb = "highlight";
+    if (verb[0]) appendFormat(line, kLineBuffer, " - select for %s%s", verb, addition);
+  }
+  if (!messageShown && !intro) {
+    if (pos.hitCount > 0) {
+      appendFormat(line, kLineBuffer, " - %lu hits", static_cast<unsigned long>(pos.hitCount));
+      if (pos.caseSensitive) {
+        appendFormat(line, kLineBuffer, ", ");
+        int32_t from = textLength(line);
+        appendFormat(line, kLineBuffer, "case.");
+        codeCells(attrs, from, textLength(line), '1');
+      } else {
+        appendFormat(line, kLineBuffer, ".");
+      }
+      if (assist && firstTypingTick != 0 && now - firstTypingTick < kHintMillis)
+        appendFormat(line, kLineBuffer, " Press INSERT to type another word.");
+    } else {
+      appendFormat(line, kLineBuffer, " - ");
+      bool noHitText = false;
+      if (searchState == 2) {
+        appendFormat(line, kLineBuffer, "*");
+      } else if (searchState == 1) {
+        appendFormat(line, kLineBuffer, "-");
+      } else if (filterMode != 2 && pos.findMask[0] && !pos.noHitSuppressed &&
+                 positionSource != 2) {
+        if (noHitTick == 0) noHitTick = now;
+        appendFormat(line, kLineBuffer, "%s",
+                     assist && now - noHitTick < kHintMillis
+                         ? "no hit. Press INSERT to type another word"
+                         : "no hit");
+        noHitText = true;
+      }
+      pos.noHitSuppressed = 0;
+      if (pos.caseSensitive) {
+        if (noHitText) appendFormat(line, kLineBuffer, ", ");
+        int32_t from = textLength(line);
+        appendFormat(line, kLineBuffer, "case");
+        codeCells(attrs, from, textLength(line), '1');
+      } else if (noHitText) {
+        appendFormat(line, kLineBuffer, ".");
+      }
+    }
+  }
+  if (statusText[0]) {
+    if (!messageShown) {
+      int32_t room = kLineBuffer - 10 - textLength(line) - 1;
+      if (room > 0) appendFormat(line, kLineBuffer, " %.*s", room, withoutHash(statusText));
+    }
+    if (statusExpiryTick == 0 || statusExpiryTick <= now) {
+      statusText[0] = 0;
+      statusExpiryTick = 0;
+    }
+  }
+  if (textLength(line) < 924 && charWidth > 0 && buttonBarLeft != 0) {
+    int32_t from = textLength(line);
+    if (from < lineWidth - 12 && pos.findMask[0]) {
+      if (traceMode)
+        appendFormat(line, kLineBuffer, " %llu/%llu msec",
+                     static_cast<unsigned long long>(pos.searchTicks),
+                     static_cast<unsigned long long>(pos.searchMillis));
+      else
+        appendFormat(line, kLineBuffer, " %llu msec",
+                     static_cast<unsigned long long>(pos.searchMillis));
+      char mach[40];
+      if (settingsStore.getFlag(SET_SHOWSPEED) && findLength + 23 < lineWidth && isWideLayout() &&
+          formatMach(mach, sizeof mach, pos.linesScanned, pos.searchMillis))
+        appendFormat(line, kLineBuffer, "%s", mach);
+    }
+    if (traceMode && textLength(line) + 8 < lineWidth)
+      appendFormat(line, kLineBuffer, ", %lld upd", static_cast<long long>(composeMillis));
+    if (traceMode && textLength(line) + 4 < lineWidth && (shiftDown || ctrlDown || altDown))
+      appendFormat(line, kLineBuffer, " %s%s%s%s", "", shiftDown ? "S" : "", ctrlDown ? "C" : "",
+                   altDown ? "A" : "");
+    codeCells(attrs, from, textLength(line), 'g');
+  }
+  if (rightPart && textLength(line) < lineWidth - titleLength - 3)
+    placeAt(line, attrs, lineWidth - titleLength - 3, title);
+  storeMaskRow(this, rows - 2, line, attrs, "find: >", findShown, findMaskColumns,
+               pos.pathFocus == 0, findCursorColumn);
+}

@@ -1,5 +1,0 @@
-#include "text/message_pump.h"
-
-void drainMessageQueue() {}
-void processPendingMessages() {}
-bool isEscapeHeld() { return false; }

@@ -1,0 +1,522 @@
+// What the paint draws over and beside the text: the bookmark bar, the event log, the load show,
+// the info box, the menus, the tooltip, the line-and-column box, the loading box, the stop area
+// and the shift icon; painted into real view windows and read back from the back buffer.
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "base/clock.h"
+#include "base/progress.h"
+#include "base/user_break.h"
+#include "gui/paint/overlays.h"
+#include "load/load_target.h"
+#include "load/loader_thread.h"
+#include "text/neighbours.h"
+#include "text/text_store.h"
+#include "gui/paint/chrome_test_support.h"
+
+using chrometest::ChromeTest;
+using chrometest::sheetPlace;
+
+extern int32_t bookFontMode;
+
+namespace {
+
+int64_t fakeNow = 0;
+int64_t fakeClock() { return fakeNow; }
+
+class OverlaysTest : public ChromeTest {
+ protected:
+  void SetUp() override {
+    ChromeTest::SetUp();
+    fakeNow = currentTick();
+    tickHook = fakeClock;
+  }
+  void TearDown() override {
+    tickHook = nullptr;
+    reloadBusy = 0;
+    loadBusyFlag = 0;
+    userBreak = 0;
+    eventLogMode = 0;
+    eventLogVisible = 0;
+    bookFontMode = 0;
+    currentBookmark = -1;
+    resetTransferStats();
+    for (int i = 0; i < kBookmarkSlots; ++i) *bookmarkSlot(i) = ViewPosition();
+    ChromeTest::TearDown();
+    mainText.clear();
+  }
+  // Pixels of the colour inside the rectangle.
+  static int count(TextView *v, RECT r, COLORREF colour) {
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, v->backBitmap);
+    int n = 0;
+    for (int32_t y = r.top; y < r.bottom; ++y)
+      for (int32_t x = r.left; x < r.right; ++x)
+        if ((GetPixel(dc, x, y) & 0xFFFFFF) == colour) ++n;
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    return n;
+  }
+  static ViewPosition *bookmark(int i, const char *label) {
+    ViewPosition *b = bookmarkSlot(i);
+    *b = ViewPosition();
+    b->inUse = 1;
+    snprintf(b->clipText, sizeof b->clipText, "%s", label);
+    return b;
+  }
+  SIZE smallExtent(TextView *v, const char *text) {
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, smallfont);
+    SIZE s = {0, 0};
+    GetTextExtentPoint32A(dc, text, static_cast<int>(strlen(text)), &s);
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    (void)v;
+    return s;
+  }
+};
+
+TEST_F(OverlaysTest, BookmarkColoursFollowTheirState) {
+  // Two files, C:\a.txt and C:\b.txt; the view searches "apple" in "a.txt".
+  mainText.clear();
+  std::string text = ":snapfile zmt,1.0.7,lprefix=:file:\n:file:\nC:\\a.txt\nx\ny\n:file:\nC:\\b.txt\nz\n";
+  mainText.addText(text.c_str());
+  mainText.finish();
+  TextView *v = blankView();
+  ASSERT_TRUE(v);
+  activeBookmarkSet = 1;
+  ASSERT_TRUE(v->showsBookmarkBar());
+  snprintf(v->pos.findMask, sizeof v->pos.findMask, "apple");
+  snprintf(v->pos.pathMask, sizeof v->pos.pathMask, "a.txt");
+  v->prepareSearch(false);
+  bookmark(0, "apple lost")->lost = 1;
+  bookmark(1, "apple pie");
+  bookmark(2, "pear");
+  bookmark(3, "   ")->remarkOnly = 1;
+  bookmark(4, "apple tart");
+  snprintf(bookmark(5, "")->lineText, sizeof bookmarkSlot(5)->lineText, "an apple a day");
+  bookmark(6, "in a")->spotLine = 3;
+  bookmark(7, "in b")->spotLine = 7;
+  struct Case {
+    const char *name;
+    int slot, current;
+    COLORREF ink, paper;  // paper 0: no text at all
+  } cases[] = {
+      {"lost", 0, 0, 0x5050FF, 0xFFFFFF},
+      {"current, matching", 1, 1, 0xFF0000, 0xFFF0E0},
+      {"current", 2, 2, 0x906060, 0xFFF0E0},
+      {"blank remark", 3, 3, 0, 0},
+      {"find match", 4, 1, 0xFF0000, 0xEEEEEE},
+      {"line text match", 5, 1, 0xEEEEEE, 0xEEEEEE},  // an empty label: blanks only
+      {"path match", 6, 1, 0xDD00DD, 0xF5F5F5},
+      {"other", 7, 1, 0x000000, 0xFFFFFF},
+      {"other, not current", 2, 1, 0x000000, 0xFFFFFF},
+  };
+  int32_t rowHeight = 0;
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    currentBookmark = c.current;
+    paint(v);
+    rowHeight = v->bookBarRowHeight;
+    ASSERT_GT(rowHeight, 0);
+    int32_t y = v->bookBarTop + c.slot * rowHeight;
+    RECT row = {v->bookBarLeft, y, v->bookBarRight, y + rowHeight};
+    if (c.paper == 0) {
+      EXPECT_EQ(count(v, row, 0xFFFFFF), (row.right - row.left) * rowHeight);
+      continue;
+    }
+    EXPECT_GT(count(v, row, c.ink), 0);
+    EXPECT_GT(count(v, row, c.paper), 0);
+  }
+  // Fonts modes 1 and 3 grey the others.
+  bookFontMode = 1;
+  paint(v);
+  int32_t y = v->bookBarTop + 7 * rowHeight;
+  EXPECT_GT(count(v, RECT{v->bookBarLeft, y, v->bookBarRight, y + rowHeight}, 0x909090), 0);
+  // The bar: 180 px wide in a view two thirds of the frame wide, 78 px from the right; the two
+  // context sprites of every row share one rectangle.
+  EXPECT_EQ(v->bookBarRight, v->clientWidth - 78);
+  EXPECT_EQ(v->bookBarLeft, v->bookBarRight - 180);
+  EXPECT_EQ(v->bookBarTop, 34);
+  EXPECT_EQ(v->bookBarBottom, v->bookBarTop + 8 * rowHeight);
+  const HitRect &masks = v->buttonRects[BTN_BOOKMARK_MASKS];
+  EXPECT_EQ(masks.left, v->bookBarRight);
+  EXPECT_EQ(masks.right, v->bookBarRight + 18);
+  EXPECT_EQ(masks.bottom, v->bookBarTop + 7 * rowHeight + 11);
+  // Bookmarks with a search context show it.
+  POINT context = source(v, v->bookBarRight + 6, v->bookBarTop + 5);
+  EXPECT_EQ(context.x, 328 + 2);
+  bookmarkSlot(0)->pathMask[0] = 'x';
+  paint(v);
+  context = source(v, v->bookBarRight + 6, v->bookBarTop + 5);
+  EXPECT_EQ(context.x, 299 + 2);
+}
+
+TEST_F(OverlaysTest, LabelsAreCutAndPadded) {
+  TextView *v = blankView();
+  ASSERT_TRUE(v);
+  activeBookmarkSet = 1;
+  // A narrower bar shows less of a label than a wide one; a label cut at 50 characters shows
+  // no more than 50.
+  bookBarWidthWide = 600;
+  bookmark(0, std::string(50, 'W').c_str());
+  bookmark(1, (std::string(50, 'W') + "WWWWWWWWWW").c_str());
+  paint(v);
+  bookBarWidthWide = 180;
+  int32_t rowHeight = v->bookBarRowHeight;
+  RECT first = {v->bookBarLeft, v->bookBarTop, v->bookBarRight, v->bookBarTop + rowHeight};
+  RECT second = first;
+  second.top += rowHeight;
+  second.bottom += rowHeight;
+  int inkFirst = count(v, first, 0), inkSecond = count(v, second, 0);
+  EXPECT_GT(inkFirst, 0);
+  EXPECT_EQ(inkFirst, inkSecond);
+}
+
+TEST_F(OverlaysTest, StackedViewsContinueTheList) {
+  TextView *a = blankView();
+  TextView *b = blankView();
+  ASSERT_TRUE(a && b);
+  masterFrame.stacked = 1;
+  activeBookmarkSet = 1;
+  for (int i = 0; i < 100; ++i) bookmark(i, ("mark " + std::to_string(i)).c_str());
+  paint(a);
+  int32_t shown = (a->bookBarBottom - a->bookBarTop) / a->bookBarRowHeight;
+  ASSERT_GT(shown, 0);
+  ASSERT_LT(shown, 100);
+  // The rows end above the status rows.
+  EXPECT_LE(a->bookBarBottom - a->bookBarRowHeight,
+            a->clientHeight - 3 * a->lineHeight - 28 - a->bookBarRowHeight);
+  paint(b);
+  EXPECT_EQ(b->bookBarFirst, shown);
+  EXPECT_EQ((b->bookBarBottom - b->bookBarTop) / b->bookBarRowHeight,
+            std::min<int32_t>(100 - shown, shown));
+}
+
+TEST_F(OverlaysTest, EventLogFadesInModeZeroOnly) {
+  TextView *v = blankView();
+  ASSERT_TRUE(v);
+  ASSERT_TRUE(v->isTwoThirdsWide());
+  clearMessageRing();
+  logMessage("[error] x");
+  int64_t tick = messageDeadlines[0];
+  paint(v);
+  const HitRect &button = v->buttonRects[BTN_EVENT_LOG];
+  int32_t p = v->clientWidth - 40;
+  EXPECT_EQ(button.left, p - 6);
+  EXPECT_EQ(button.top, v->textTop + (v->rows - 3) * v->lineHeight);
+  RECT row = {p - 300, button.top, p, button.top + 2 * v->smallLineHeight};
+  struct Step {
+    int32_t mode;
+    uint8_t visible;
+    int64_t age;
+    bool shown;
+  } steps[] = {
+      {0, 0, 0, true},    {0, 0, 5999, true}, {0, 0, 6000, false},
+      {2, 1, 6000, true}, {1, 1, 60000, true}, {2, 0, 6000, false},
+  };
+  for (const Step &s : steps) {
+    SCOPED_TRACE(testing::Message() << "mode " << s.mode << ", age " << s.age);
+    eventLogMode = s.mode;
+    eventLogVisible = s.visible;
+    fakeNow = tick + s.age;
+    paint(v);
+    // Fresh it is pure red; the tag is gone and its blank stays in front of the x.
+    int red = count(v, row, s.age == 0 || s.mode != 0 ? 0x0000FF : lightenColor(0x0000FF, 83));
+    EXPECT_EQ(red > 0, s.shown);
+  }
+  eventLogMode = 0;
+  fakeNow = tick;
+  paint(v);
+  int32_t leftmost = -1;
+  for (int32_t x = row.left; x < row.right && leftmost < 0; ++x)
+    if (count(v, RECT{x, row.top, x + 1, row.bottom}, 0x0000FF) > 0) leftmost = x;
+  int32_t shown = smallExtent(v, " x").cx, blank = smallExtent(v, " ").cx;
+  EXPECT_GE(leftmost, p - shown + blank);
+  // The button's sprite follows the mode (and a kept copy of the log).
+  bool joined = hasJoinedLogText();
+  EXPECT_EQ(source(v, button.left, button.top).x, joined ? 464 : 424);
+  eventLogMode = 2;
+  paint(v);
+  EXPECT_EQ(source(v, button.left, button.top).x, joined ? 464 : 444);
+}
+
+TEST(LoadShow, StrengthGrowsFromHalfASecondToThree) {
+  struct Case {
+    int64_t ms;
+    bool full;
+    double s;
+  } cases[] = {{0, false, 0},      {499, false, 0},     {500, false, 0}, {1750, false, 0.175},
+               {3000, false, 0.35}, {9000, false, 0.35}, {3000, true, 0.3}};
+  for (const Case &c : cases) {
+    double s = -1, b = -1;
+    loadShowStrength(c.ms, c.full, &s, &b);
+    EXPECT_NEAR(s, c.s, 1e-9) << c.ms;
+    EXPECT_NEAR(b, 1 - c.s, 1e-9) << c.ms;
+  }
+}
+
+TEST_F(OverlaysTest, LoadShowIsInvisibleAtFirst) {
+  TextView *v = blankView();
+  ASSERT_TRUE(v);
+  loadShowBuffer.fill = 0;
+  loadShowBuffer.skip = 0;
+  loadShowBuffer.append(std::string(20000, 'M').c_str(), -1);
+  reloadBusy = 2;
+  loadStartTick = fakeNow;  // no stop area yet
+  RECT rows = {0, (v->headerRowCount() + 2) * v->lineHeight, v->clientWidth / 2,
+               v->clientHeight / 2};
+  auto inked = [&]() {
+    int n = 0;
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, v->backBitmap);
+    for (int32_t y = rows.top; y < rows.bottom; y += 2)
+      for (int32_t x = rows.left + 20; x < rows.right; x += 3) {
+        COLORREF c = GetPixel(dc, x, y) & 0xFFFFFF;
+        if (c != 0xFFFFFF && (c & 0xFF0000) == 0xFF0000 && (c & 0xFF) == ((c >> 8) & 0xFF)) ++n;
+      }
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    return n;
+  };
+  loadShowBuffer.startTick = fakeNow - 400;
+  paint(v);
+  EXPECT_EQ(inked(), 0);
+  loadShowBuffer.startTick = fakeNow - 3000;
+  paint(v);
+  EXPECT_GT(inked(), 0);
+  loadShowBuffer.fill = 0;
+}
+
+TEST_F(OverlaysTest, InfoBoxLayout) {
+  TextView *v = blankView();
+  ASSERT_TRUE(v);
+  const char *text = "Statistics\n\n1. first point\n   its second line\n- dash";
+  SIZE x = smallExtent(v, "X"), lead = smallExtent(v, "1. "), dash = smallExtent(v, "- ");
+  int32_t widest = 0;
+  for (const char *line : {"Statistics", "1. first point", "- dash"}) {
+    int32_t w = smallExtent(v, line).cx + 10;
+    if (w > widest) widest = w;
+  }
+  int32_t hanging = smallExtent(v, "   its second line").cx + 10 + lead.cx;
+  if (hanging > widest) widest = hanging;
+  (void)dash;
+  for (int kind : {0, 2}) {
+    SCOPED_TRACE(kind);
+    snprintf(v->infoBoxText, sizeof v->infoBoxText, "%s", text);
+    v->infoBoxKind = kind;
+    paint(v);
+    const HitRect &log = v->buttonRects[BTN_EVENT_LOG];
+    ASSERT_GE(log.left, 0);
+    int32_t ax = log.right - 7, ay = log.top - 2;
+    int32_t step = x.cy + 2;
+    int32_t height = (kind == 2 ? 0 : 2 * x.cy) + 5 * step;
+    const HitRect &box = v->infoBoxRect;
+    EXPECT_EQ(box.left, ax - widest - 10);
+    EXPECT_EQ(box.right, ax);
+    EXPECT_EQ(box.top, ay - height - 5);
+    EXPECT_EQ(box.bottom, ay + 5);
+    EXPECT_EQ(pixel(v, box.left, box.top + 5), 0u);
+    EXPECT_EQ(pixel(v, box.left + 3, box.bottom - 3), 0xC8FFFFu);
+    // The close sprite in the upper right corner, and its rectangle.
+    EXPECT_EQ(v->infoBoxClose.left, box.right - 16);
+    EXPECT_EQ(v->infoBoxClose.top, box.top + 4);
+    POINT p = source(v, box.right - 14, box.top + 6);
+    EXPECT_EQ(p.x, 488);
+    EXPECT_EQ(p.y, 511);
+  }
+  v->infoBoxText[0] = 0;
+  paint(v);
+  EXPECT_EQ(v->infoBoxRect.left, -1);
+  EXPECT_EQ(v->infoBoxClose.left, -1);
+}
+
+TEST_F(OverlaysTest, MenusOpenUnderTheirAnchors) {
+  TextView *v = blankView();
+  ASSERT_TRUE(v);
+  HFONT savedMenuFont = menufont;
+  if (!menufont) menufont = CreateFontA(-12, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, "Arial");
+  HDC screen = GetDC(nullptr);
+  HDC dc = CreateCompatibleDC(screen);
+  HBITMAP bitmap = CreateCompatibleBitmap(screen, 600, 600);
+  HGDIOBJ old = SelectObject(dc, bitmap);
+  // No Part draws the two anchors: the test places them.
+  v->openMenu.open = 1;
+  v->clipUrlMenu.open = 1;
+  v->drawPopups(dc, v->textLeft);
+  EXPECT_FALSE(v->openMenu.items[0].rect.present());
+  EXPECT_FALSE(v->clipUrlMenu.items[0].rect.present());
+  v->buttonRects[BTN_OPEN].set(200, 20, 40, 15);
+  v->buttonRects[BTN_LOAD_CLIP].set(400, 60, 40, 15);
+  v->drawPopups(dc, v->textLeft);
+  const MenuRect &open = v->openMenu.items[0].rect;
+  EXPECT_EQ(open.top, 35 + 4 + 6);
+  EXPECT_EQ(v->openMenu.items[5].rect.left, 220 + 7);
+  const MenuRect &clip = v->clipUrlMenu.items[1].rect;
+  EXPECT_EQ(clip.top, 75 + 4 + 6);
+  EXPECT_EQ(clip.left, 420 + 7);
+  // Drawn: the light grey of the items.
+  EXPECT_EQ(GetPixel(dc, open.left, open.top) & 0xFFFFFF, RGB(240, 240, 240));
+  SelectObject(dc, old);
+  DeleteObject(bitmap);
+  DeleteDC(dc);
+  ReleaseDC(nullptr, screen);
+  if (menufont != savedMenuFont) DeleteObject(menufont);
+  menufont = savedMenuFont;
+}
+
+TEST_F(OverlaysTest, TooltipFlipsAwayFromTheEdges) {
+  TextView *v = blankView();
+  ASSERT_TRUE(v);
+  SIZE tip = smallExtent(v, "a longer tooltip text");
+  int32_t w = v->clientWidth, h = v->clientHeight;
+  paint(v);
+  w = v->clientWidth;
+  h = v->clientHeight;
+  struct Case {
+    const char *name;
+    const char *text;
+    int32_t x, y;
+    int32_t left, top, right, bottom;
+  } cases[] = {
+      {"middle", "a longer tooltip text", 300, 200, 250, 220, 250 + tip.cx + 2, 220 + tip.cy + 2},
+      {"centred", "!a longer tooltip text", 300, 200, 300 - tip.cx / 2, 220, 300 - tip.cx / 2 + tip.cx + 2,
+       220 + tip.cy + 2},
+      {"lower right", "a longer tooltip text", w - 30, h - 30, w - 30 - tip.cx + 18, h - 30 - tip.cy - 12, w - 10,
+       h - 40},
+      {"left edge", "a longer tooltip text", 20, 200, v->textLeft, 220, v->textLeft + tip.cx + 2, 220 + tip.cy + 2},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    snprintf(v->tooltipText, sizeof v->tooltipText, "%s", c.text);
+    v->tooltipExpiry = fakeNow + 1000;
+    v->tooltipX = c.x;
+    v->tooltipY = c.y;
+    paint(v);
+    EXPECT_EQ(v->tooltipRect.left, c.left);
+    EXPECT_EQ(v->tooltipRect.top, c.top);
+    EXPECT_EQ(v->tooltipRect.right, c.right);
+    EXPECT_EQ(v->tooltipRect.bottom, c.bottom);
+    EXPECT_EQ(pixel(v, c.left - 2, c.top + 1), 0xA0FFFFu);
+    EXPECT_EQ(pixel(v, c.left - 4, c.top + 1), 0u);
+  }
+  // Past its expiry it is cleared and not drawn.
+  fakeNow += 1001;
+  paint(v);
+  EXPECT_EQ(v->tooltipText[0], 0);
+  EXPECT_EQ(v->tooltipExpiry, 0);
+  EXPECT_EQ(v->tooltipRect.right, 0);
+}
+
+TEST(OverlayTexts, PositionAndLoadingBoxes) {
+  char text[100];
+  positionBoxText(text, sizeof text, false, 42, 7, 3);
+  EXPECT_STREQ(text, "line 41  col 7");
+  positionBoxText(text, sizeof text, true, 42, 7, 3);
+  EXPECT_STREQ(text, "041 : 007 3");
+  struct Case {
+    int32_t files;
+    const char *activity;
+    int64_t elapsed, done, total;
+    const char *want;
+  } cases[] = {
+      {1, "read tcp", 600, 2500000, 10000000, "loading ...\n|\nread tcp . 2 mb / 10 mb"},
+      {3, "read", 0, 500, 0, "loading ...\n-\nread   500 bytes"},
+      {4, "read", 1200, 1000000, 1000001, "loading ...\n\\\nread   1000000 bytes / 1 mb"},
+      {2, "ftp", 1700, 0, 0, "loading ...\n/\nftp . 0 bytes"},
+  };
+  for (const Case &c : cases) {
+    loadingBoxText(text, sizeof text, c.files, c.activity, c.elapsed, c.done, c.total);
+    EXPECT_STREQ(text, c.want);
+  }
+  loadingBoxText(text, sizeof text, 0, std::string(200, 'a').c_str(), 0, 0, 0);
+  EXPECT_EQ(strlen(text), 90u);
+}
+
+TEST_F(OverlaysTest, PositionAndLoadingBoxesAppearWhenDue) {
+  TextView *v = blankView();
+  ASSERT_TRUE(v);
+  v->posBoxOn = 1;
+  v->posBoxLine = 42;
+  v->posBoxColumn = 7;
+  v->posBoxValue = 0;
+  v->mouseX = 100;
+  v->mouseY = 100;
+  paint(v);
+  EXPECT_EQ(v->posBoxShown, 1);
+  EXPECT_EQ(pixel(v, 120, 120), 0xA0FFFFu);
+  // Too near the lower edge it is left out.
+  v->posBoxShown = 0;
+  v->mouseY = v->clientHeight - 30;
+  paint(v);
+  EXPECT_EQ(v->posBoxShown, 0);
+  v->posBoxOn = 0;
+
+  // The loading box, only while something is being read.
+  resetTransferStats();
+  loadBusyFlag = 1;
+  paint(v);
+  EXPECT_EQ(v->loadingRect.right, 0);
+  transferStats.restart("read tcp");
+  paint(v);
+  const RECT &box = v->loadingRect;
+  EXPECT_GE(box.right - box.left, 360);
+  EXPECT_EQ(box.left, v->clientWidth / 2 - (box.right - box.left) / 2);
+  EXPECT_EQ(box.top, v->clientHeight - (box.bottom - box.top) / 2 - 100);
+  EXPECT_EQ(pixel(v, box.left - 2, box.top), 0xA0FFFFu);
+}
+
+TEST_F(OverlaysTest, StopAreaNeedsRoom) {
+  TextView *v = blankView();
+  ASSERT_TRUE(v);
+  reloadBusy = 2;
+  loadStartTick = fakeNow - 501;
+  struct Case {
+    int32_t width;
+    bool shown;
+  } cases[] = {{1000, true}, {400, true}, {160, true}, {120, false}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.width);
+    resize(v, c.width);
+    paint(v);
+    int32_t w = v->clientWidth;
+    int32_t strip = w * 2 / 3 > 452 ? 452 : w * 2 / 3;
+    ASSERT_EQ(strip >= 100 && w - strip >= 30, c.shown) << "client width " << w;
+    EXPECT_EQ(v->stopArea.left >= 0, c.shown);
+    if (!c.shown) continue;
+    EXPECT_EQ(v->stopArea.left, (w - strip) / 2 + v->textLeft);
+    EXPECT_EQ(v->stopArea.top, v->clientHeight - 140);
+    EXPECT_EQ(v->stopArea.right - v->stopArea.left, strip);
+    EXPECT_GT(count(v, RECT{v->stopArea.left, v->stopArea.top + 45, v->stopArea.right,
+                            v->stopArea.top + 80},
+                    0x777777),
+              0);
+  }
+  // Not within the first half second, nor once the user asked to stop.
+  loadStartTick = fakeNow - 500;
+  paint(v);
+  EXPECT_EQ(v->stopArea.left, -1);
+  loadStartTick = fakeNow - 5000;
+  userBreak = 1;
+  paint(v);
+  EXPECT_EQ(v->stopArea.left, -1);
+}
+
+TEST_F(OverlaysTest, ShiftIconWhileShifted) {
+  TextView *v = blankView();
+  ASSERT_TRUE(v);
+  v->shiftIconOn = 1;
+  paint(v);
+  EXPECT_EQ(v->buttonRects[BTN_STOP_SHIFT].left, -1);
+  v->pos.hOffset = 4;
+  paint(v);
+  const HitRect &icon = v->buttonRects[BTN_STOP_SHIFT];
+  EXPECT_EQ(icon.left, v->clientWidth / 2 + v->textLeft - 22);
+  EXPECT_EQ(icon.top, v->clientHeight / 4 + v->textTop - 25);
+  POINT p = source(v, icon.left + 2, icon.top + 2);
+  EXPECT_EQ(p.x, 24);
+  EXPECT_EQ(p.y, 562);
+}
+
+}  // namespace
