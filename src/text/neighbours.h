@@ -4,8 +4,8 @@
 
 #include "base/app_log.h"  // traceMode: the log keeps it, its users find it here too
 
-// What the text store, the log and the loading need from the views and the rendering. The views
-// and the rendering are built for Windows only, so these live here, where every build sees them.
+// What the engines above the text store need from the views: the Windows program (src/gui/)
+// fills these in at its start; they live here, where every build sees them.
 
 class TextView;
 

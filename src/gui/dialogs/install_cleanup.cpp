@@ -1,5 +1,5 @@
-// The uninstall's last step, which starts a copy of the program: the program's side of the shell
-// integration, beside the other starts of outside programs.
+// The uninstall's last step, which starts a copy of the program through the program start of the
+// views: the Windows program's side of the shell integration.
 #include <windows.h>
 
 #include <cstdio>
