@@ -435,7 +435,7 @@ int TextView::pasteClipboard(int importOnly) {
 }
 
 void TextView::showLineAtFocus(int64_t line) {
-  int64_t top = line - resultFocusRow();
+  int64_t top = topLineForFocus(line);
   int64_t last = static_cast<int64_t>(lineCount()) + nonTextRows - rows;
   if (top > last) top = last;
   pos.topLine = static_cast<uint32_t>(top > 0 ? top : 0);

@@ -220,6 +220,46 @@ void TextView::drawBookmarkBar(HDC dc) {
   if (oldFont) SelectObject(dc, oldFont);
 }
 
+// A log line wider than the log: when it names a path, the path keeps its end, where the file's
+// name stands, behind the text before it and "...". The length written, 0 when nothing is cut.
+static int32_t cutKeepingPathEnd(HDC dc, const char *text, int32_t length, int32_t maxWidth,
+                                 char *out, int32_t size, int32_t *outWidth) {
+  constexpr int32_t kMost = 256;
+  if (length > kMost) length = kMost;
+  int32_t start = -1;
+  for (int32_t i = 0; i < length && start < 0; ++i) {
+    char c = text[i];
+    bool drive = i + 2 < length && ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) &&
+                 text[i + 1] == ':' && (text[i + 2] == '\\' || text[i + 2] == '/');
+    if (c == '\\' || c == '/' || drive) start = i;
+  }
+  if (start < 0) return 0;
+  while (start > 0 && text[start - 1] != ' ') --start;
+  INT extents[kMost] = {};
+  SIZE whole = {0, 0}, dots = {0, 0};
+  INT fit = 0;
+  if (!GetTextExtentExPointA(dc, text, length, 0, &fit, extents, &whole) ||
+      !GetTextExtentPoint32A(dc, "...", 3, &dots))
+    return 0;
+  // A long text before the path gives way to the path's end.
+  int32_t headWidth = start > 0 ? extents[start - 1] : 0;
+  if (headWidth + dots.cx > maxWidth / 2) {
+    start = 0;
+    headWidth = 0;
+  }
+  int32_t budget = maxWidth - headWidth - dots.cx;
+  int32_t from = start;
+  while (from < length && whole.cx - (from > 0 ? extents[from - 1] : 0) > budget) ++from;
+  int32_t tail = length - from;
+  if (start + 3 + tail + 1 > size) return 0;
+  memcpy(out, text, static_cast<size_t>(start));
+  memcpy(out + start, "...", 3);
+  memcpy(out + start + 3, text + from, static_cast<size_t>(tail));
+  out[start + 3 + tail] = 0;
+  *outWidth = headWidth + dots.cx + (whole.cx - (from > 0 ? extents[from - 1] : 0));
+  return start + 3 + tail;
+}
+
 void TextView::drawEventLog(HDC dc, int32_t y0) {
   int32_t lh = lineHeight, slh = smallLineHeight;
   if (lh <= 0) return;
@@ -264,9 +304,19 @@ void TextView::drawEventLog(HDC dc, int32_t y0) {
       SetTextColor(dc, lightenColor(colour, static_cast<int32_t>(fade)));
       int32_t length = static_cast<int32_t>(strlen(text));
       SIZE size = {0, 0};
+      char cut[kMessageEntrySize + 8];
       if (length > 0 && GetTextExtentPoint32A(dc, text, length, &size)) {
         int32_t width = size.cx;
-        if (!eventLogFullWidth && width > 400) width = 400;
+        if (!eventLogFullWidth && width > 400) {
+          width = 400;
+          int32_t cutWidth = 0;
+          int32_t n = cutKeepingPathEnd(dc, text, length, width, cut, sizeof cut, &cutWidth);
+          if (n > 0) {
+            text = cut;
+            length = n;
+            width = cutWidth;
+          }
+        }
         row.left = width > p ? 10 : p - width;
         DrawTextA(dc, text, length, &row, DT_SINGLELINE | DT_NOPREFIX);
       } else {

@@ -30,8 +30,9 @@ bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
 void TextView::visibleLineRange(int64_t *first, int64_t *last) {
   int64_t count = lineCount(1);
-  *first = pos.topLine;
-  int64_t end = static_cast<int64_t>(pos.topLine) + rows;
+  // The lines on the text rows, not those the header and title rows cover.
+  *first = firstVisibleLine();
+  int64_t end = static_cast<int64_t>(pos.topLine) + rows - 3;
   if (end > count - 1) end = count > 0 ? count - 1 : 0;
   *last = end;
 }
@@ -62,8 +63,7 @@ int TextView::prevHit() {
     leaveFilter();
     int64_t last = lineCount(1) - 1;
     if (last < 0) last = 0;
-    int64_t top = last - resultFocusRow();
-    pos.topLine = static_cast<uint32_t>(top < 0 ? 0 : top);
+    pos.topLine = topLineForFocus(last);
     pos.resultLine = static_cast<int32_t>(last);
   }
   return stepToPrevHit();
@@ -93,8 +93,7 @@ bool lineMatches(TextView *v, TextBlock *block, int32_t i) {
 int showHit(TextView *v, int64_t hit, const char *wrongLine) {
   if (hit >= v->lineCount(1)) return logError(0, "%s", wrongLine) + 9;
   v->setResultLine(hit);
-  int64_t top = hit - v->resultFocusRow();
-  v->pos.topLine = static_cast<uint32_t>(top < 0 ? 0 : top);
+  v->pos.topLine = v->topLineForFocus(hit);
   v->fillScreen();
   v->redraw();
   return 0;
@@ -140,7 +139,7 @@ int TextView::stepToPrevHit() {
   }
   prepareStep(this);
   if (pos.resultLine == 0) {
-    int64_t line = static_cast<int64_t>(resultFocusRow()) + pos.topLine;
+    int64_t line = lineAtFocusRow();
     int64_t count = lineCount(1);
     pos.resultLine = static_cast<int32_t>(line >= count ? (count > 0 ? count - 1 : 0) : line);
   }
@@ -169,7 +168,7 @@ int TextView::prevFile() {
   buildFileSelection(1);
   TextStore &text = storeOf(this);
   int32_t topBlock = text.findBlock(static_cast<int32_t>(pos.topLine));
-  int32_t focusBlock = text.findBlock(static_cast<int32_t>(pos.topLine) + resultFocusRow());
+  int32_t focusBlock = text.findBlock(static_cast<int32_t>(lineAtFocusRow()));
   if (topBlock < 0) return 1;
   int32_t target = topBlock;
   if (topBlock != focusBlock && !isFileSelected(topBlock)) {

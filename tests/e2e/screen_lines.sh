@@ -1,0 +1,108 @@
+#!/usr/bin/env bash
+# What the screen shows is what the keys act on, read back from the screenshots with the
+# assistance bar on and a line height below 22: paging through 200 numbered lines shows every
+# line, a page repeats at most one line of the one before; the screen copy holds exactly the
+# lines on screen and nothing behind the text; CONTROL+G 150 and a hit step (F3) show their line
+# with rows above it.
+. "$(dirname "$0")/lib.sh"
+rows_py="python3 $(dirname "$0")/screen_rows.py"
+folder=$e2e_tmp/numbered
+mkdir -p "$folder"
+$rows_py make "$folder/numbered.txt" 200
+
+# The numbers on screen, top to bottom, in $shown (one a line); the row pitch in $pitch.
+read_screen() {
+  local shot out
+  shot=$(e2e_shot "$1")
+  read -r ax ay aw ah <<<"$(e2e_text_area)"
+  out=$($rows_py read "$shot" "$ax" "$ay" 220 "$ah")
+  shown=$(grep -v -e '^-$' -e '^pitch' <<<"$out")
+  pitch=$(sed -n 's/^pitch //p' <<<"$out")
+}
+# Waits up to 20 s for the screen to show other numbers than $1 (empty: any number at all).
+wait_change() {
+  local before=$1 name=$2 i
+  for ((i = 0; i < 40; i++)); do
+    read_screen "$name"
+    [ -n "$shown" ] && [ "$shown" != "$before" ] && return 0
+    sleep 0.5
+  done
+  return 1
+}
+has() { grep -q -x "$1" <<<"$shown"; }
+
+BVIEW_CONFIG=assist:yes e2e_open_frame "$folder"
+wait_change "" screen_lines_start || e2e_fail "no numbered line is shown"
+[ "$pitch" -gt 0 ] && [ "$pitch" -lt 22 ] || e2e_fail "the line height is $pitch, not below 22"
+has 1 || e2e_fail "the first line is not shown: $(tr '\n' ' ' <<<"$shown")"
+
+# Page by page to the end, and back.
+for key in Next Prior; do
+  seen=$shown
+  for ((page = 0; page < 30; page++)); do
+    before=$shown
+    e2e_key "$key"
+    wait_change "$before" "screen_lines_$key" || break
+    repeated=$(comm -12 <(sort <<<"$before") <(sort <<<"$shown") | wc -l)
+    [ "$repeated" -le 1 ] || e2e_fail "$key repeats $repeated lines: $(tr '\n' ' ' <<<"$shown")"
+    seen=$(printf '%s\n%s' "$seen" "$shown")
+  done
+  missing=$(comm -23 <(seq 1 200 | sort) <(sort -u <<<"$seen") | sort -n | tr '\n' ' ')
+  [ -z "$missing" ] || e2e_fail "$key never showed the lines $missing"
+done
+
+# The screen copy: the lines on screen, and nothing behind the text's end on the clipboard.
+e2e_key Next Next
+wait_change "$shown" screen_lines_copy || e2e_fail "the text did not move"
+e2e_key ctrl+c
+raw=$e2e_tmp/clip.raw
+for _ in $(seq 40); do
+  xclip -o -selection clipboard >"$raw" 2>/dev/null
+  grep -q -a "$(tail -n 1 <<<"$shown")\$" "$raw" && break
+  sleep 0.25
+done
+copied=$(tr -d '\0' <"$raw" | sed -n 's/.* \([0-9][0-9]*\)$/\1/p')
+[ "$copied" = "$shown" ] ||
+  e2e_fail "the copy holds $(tr '\n' ' ' <<<"$copied")but the screen $(tr '\n' ' ' <<<"$shown")"
+python3 - "$raw" <<'PY' || e2e_fail "the clipboard holds bytes behind the text"
+import sys
+data = open(sys.argv[1], 'rb').read()
+text, _, behind = data.partition(b'\0')
+assert text.endswith(b'\n'), text[-20:]
+assert behind.strip(b'\0') == b'', behind
+PY
+
+# CONTROL+G 150 over the text: line 150 with rows above it.
+xdotool mousemove --sync $((X + WIDTH / 4)) $((Y + HEIGHT / 2))
+e2e_key ctrl+g
+dialog=$(e2e_wait_window "Goto line number:" 30) || e2e_fail "no goto dialog"
+e2e_focus "$dialog"
+xdotool type --delay 80 150
+start=$(date +%s%N)
+e2e_key Return
+for ((i = 0; i < 100; i++)); do
+  xdotool search --name "^Goto line number:\$" >/dev/null 2>&1 || break
+  sleep 0.05
+done
+echo "the goto dialog closed $((($(date +%s%N) - start) / 1000000)) ms after Return"
+e2e_focus "$id"
+wait_change "$shown" screen_lines_goto || e2e_fail "CONTROL+G 150 did not move the text"
+has 150 || e2e_fail "CONTROL+G 150 shows $(tr '\n' ' ' <<<"$shown")"
+above=$(grep -n -x 150 <<<"$shown" | cut -d: -f1)
+[ "$above" -gt 3 ] || e2e_fail "line 150 stands in text row $above"
+
+# A search and one hit step: the first hit 15, then 115.
+xdotool type --delay 150 15
+for ((i = 0; i < 40; i++)); do
+  read_screen screen_lines_search
+  has 15 && break
+  sleep 0.5
+done
+has 15 || e2e_fail "the search for 15 does not show line 15: $(tr '\n' ' ' <<<"$shown")"
+e2e_key F3
+wait_change "$shown" screen_lines_f3 || e2e_fail "F3 did not move the text"
+has 115 || e2e_fail "F3 after line 15 does not show line 115: $(tr '\n' ' ' <<<"$shown")"
+
+e2e_key alt+F4
+e2e_wait_exit 30
+[ "$e2e_rc" = 0 ] || e2e_fail "exit code $e2e_rc"
