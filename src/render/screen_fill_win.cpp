@@ -167,10 +167,13 @@ int64_t TextView::lineAtFocusRow() {
   return static_cast<int64_t>(pos.topLine) + (row > first ? row : first);
 }
 
-bool TextView::isTextRow(int32_t row) { return headerRowCount() + 1 <= row && row < rows - 2; }
+// Without a title the row below the header rows shows a line like the rows below it.
+bool TextView::isTextRow(int32_t row) {
+  return headerRowCount() + (titleRowShown ? 1 : 0) <= row && row < rows - 2;
+}
 
 bool TextView::isTitleRow(int32_t row) {
-  return row == headerRowCount() && strlen(curFile) > 1;
+  return titleRowShown && row == headerRowCount() && strlen(curFile) > 1;
 }
 
 int32_t TextView::textAreaColumns() const {

@@ -31,7 +31,8 @@ wait_change() {
 }
 has() { grep -q -x "$1" <<<"$shown"; }
 
-BVIEW_CONFIG=assist:yes e2e_open_frame "$folder"
+# Without the automatic filtered view, so that a search and F3 step through the whole text.
+BVIEW_CONFIG=assist:yes,autofilter:no e2e_open_frame "$folder"
 wait_change "" screen_lines_start || e2e_fail "no numbered line is shown"
 [ "$pitch" -gt 0 ] && [ "$pitch" -lt 22 ] || e2e_fail "the line height is $pitch, not below 22"
 has 1 || e2e_fail "the first line is not shown: $(tr '\n' ' ' <<<"$shown")"
@@ -39,13 +40,18 @@ has 1 || e2e_fail "the first line is not shown: $(tr '\n' ' ' <<<"$shown")"
 # Page by page to the end, and back.
 for key in Next Prior; do
   seen=$shown
+  last=200
+  [ $key = Prior ] && last=1
   for ((page = 0; page < 30; page++)); do
     before=$shown
     e2e_key "$key"
-    wait_change "$before" "screen_lines_$key" || break
+    wait_change "$before" "screen_lines_$key" || e2e_fail "$key did not move the text"
     repeated=$(comm -12 <(sort <<<"$before") <(sort <<<"$shown") | wc -l)
-    [ "$repeated" -le 1 ] || e2e_fail "$key repeats $repeated lines: $(tr '\n' ' ' <<<"$shown")"
+    # Only the step back to the start shows more of the page before.
+    [ "$repeated" -le 1 ] || { [ "$key" = Prior ] && has 1; } ||
+      e2e_fail "$key repeats $repeated lines: $(tr '\n' ' ' <<<"$shown")"
     seen=$(printf '%s\n%s' "$seen" "$shown")
+    has $last && break
   done
   missing=$(comm -23 <(seq 1 200 | sort) <(sort -u <<<"$seen") | sort -n | tr '\n' ' ')
   [ -z "$missing" ] || e2e_fail "$key never showed the lines $missing"
@@ -55,27 +61,35 @@ done
 e2e_key Next Next
 wait_change "$shown" screen_lines_copy || e2e_fail "the text did not move"
 e2e_key ctrl+c
+# As Windows programs get it, and as X programs get it: the same lines, and behind the text
+# nothing but the zeros of the block.
+win=$e2e_tmp/clip.win
 raw=$e2e_tmp/clip.raw
 for _ in $(seq 40); do
-  xclip -o -selection clipboard >"$raw" 2>/dev/null
-  grep -q -a "$(tail -n 1 <<<"$shown")\$" "$raw" && break
+  e2e_win_clip >"$win" 2>/dev/null
+  grep -q -a " $(tail -n 1 <<<"$shown")"$'\r'"\$" "$win" && break
   sleep 0.25
 done
-copied=$(tr -d '\0' <"$raw" | sed -n 's/.* \([0-9][0-9]*\)$/\1/p')
+copied=$(tr -d '\r' <"$win" | sed -n 's/.* \([0-9][0-9]*\)$/\1/p')
 [ "$copied" = "$shown" ] ||
   e2e_fail "the copy holds $(tr '\n' ' ' <<<"$copied")but the screen $(tr '\n' ' ' <<<"$shown")"
-python3 - "$raw" <<'PY' || e2e_fail "the clipboard holds bytes behind the text"
+for _ in $(seq 40); do
+  xclip -o -selection clipboard >"$raw" 2>/dev/null
+  grep -q -a " $(tail -n 1 <<<"$shown")\$" "$raw" && break
+  sleep 0.25
+done
+python3 - "$raw" "$win" <<'PY' || e2e_fail "the clipboard holds bytes behind the text"
 import sys
 data = open(sys.argv[1], 'rb').read()
 text, _, behind = data.partition(b'\0')
-assert text.endswith(b'\n'), text[-20:]
+assert text == open(sys.argv[2], 'rb').read().replace(b'\r\n', b'\n'), text[-40:]
 assert behind.strip(b'\0') == b'', behind
 PY
 
-# CONTROL+G 150 over the text: line 150 with rows above it.
-xdotool mousemove --sync $((X + WIDTH / 4)) $((Y + HEIGHT / 2))
+# CONTROL+G 150 with the mouse in the text, behind a line's end: line 150 with rows above it.
+xdotool mousemove --sync $((X + WIDTH / 2)) $((Y + HEIGHT / 2))
 e2e_key ctrl+g
-dialog=$(e2e_wait_window "Goto line number:" 30) || e2e_fail "no goto dialog"
+dialog=$(e2e_wait_window "Goto line number:" 30) || { e2e_shot screen_lines_no_goto >/dev/null; e2e_fail "no goto dialog"; }
 e2e_focus "$dialog"
 xdotool type --delay 80 150
 start=$(date +%s%N)
@@ -93,14 +107,21 @@ above=$(grep -n -x 150 <<<"$shown" | cut -d: -f1)
 
 # A search and one hit step: the first hit 15, then 115.
 xdotool type --delay 150 15
+# The search for 15 has run once only line 15 of the page carries a hit's colour (for 1 the
+# lines 1 and 10 to 19 did).
 for ((i = 0; i < 40; i++)); do
   read_screen screen_lines_search
-  has 15 && break
+  marked=$($rows_py hits "$e2e_out/screen_lines_search.png" $((ax + 250)) "$ay" 250 "$ah")
+  has 15 && [ "$marked" = 1 ] && break
   sleep 0.5
 done
 has 15 || e2e_fail "the search for 15 does not show line 15: $(tr '\n' ' ' <<<"$shown")"
 e2e_key F3
-wait_change "$shown" screen_lines_f3 || e2e_fail "F3 did not move the text"
+for ((i = 0; i < 40; i++)); do
+  read_screen screen_lines_f3
+  has 115 && break
+  sleep 0.5
+done
 has 115 || e2e_fail "F3 after line 15 does not show line 115: $(tr '\n' ' ' <<<"$shown")"
 
 e2e_key alt+F4

@@ -7,6 +7,8 @@ columns 1 to 8, the parity in column 9), so the rows can be read back from the p
   screen_rows.py read SHOT X Y WIDTH HEIGHT  prints the numbers of the rows top to bottom (one a
                                              line, '-' for a row that holds no number) and, last,
                                              'pitch N' with the distance of the rows in pixels
+  screen_rows.py hits SHOT X Y WIDTH HEIGHT  prints how many rows there hold the colour of a
+                                             search hit's cells
 """
 import subprocess
 import sys
@@ -36,12 +38,16 @@ def runs(values):
     return out
 
 
-def decode(centres):
-    if len(centres) < 2:
+def decode(marks):
+    if len(marks) < 2:
         return None
+    centres = [(a + b - 1) / 2.0 for a, b in marks]
     x0, x10 = centres[0], centres[-1]
     cell = (x10 - x0) / 10.0
-    if not 4 <= cell <= 20:
+    if not 5 <= cell <= 20:
+        return None
+    # Every mark is an 'o': narrower than its cell, but not a thin stroke such as ':' or 'l'.
+    if any(not 0.4 * cell <= b - a <= cell for a, b in marks):
         return None
     cols = []
     for c in centres[1:-1]:
@@ -68,8 +74,7 @@ def read(shot, x, y, w, h):
     tops = []
     for top, bottom in bands:
         columns = [1 if any(ink[r][c] for r in range(top, bottom)) else 0 for c in range(w)]
-        centres = [(a + b - 1) / 2.0 for a, b in runs(columns)]
-        n = decode(centres)
+        n = decode(runs(columns))
         print(n if n is not None else '-')
         if n is not None:
             tops.append(top)
@@ -77,8 +82,20 @@ def read(shot, x, y, w, h):
     print('pitch %d' % (steps[len(steps) // 2] if steps else 0))
 
 
+def hits(shot, x, y, w, h):
+    raw = subprocess.run(['convert', shot, '-crop', '%dx%d+%d+%d' % (w, h, x, y), '+repage',
+                          '-depth', '8', 'rgb:-'], stdout=subprocess.PIPE, check=True).stdout
+    marked = [0] * (len(raw) // (3 * w))
+    for r in range(len(marked)):
+        row = raw[r * w * 3:(r + 1) * w * 3]
+        marked[r] = 1 if b'\xff\xff\xa0' in bytes(row) else 0
+    print(len(runs(marked)))
+
+
 if __name__ == '__main__':
-    if sys.argv[1] == 'make':
+    if sys.argv[1] == 'hits':
+        hits(sys.argv[2], *[int(v) for v in sys.argv[3:7]])
+    elif sys.argv[1] == 'make':
         make(sys.argv[2], int(sys.argv[3]) if len(sys.argv) > 3 else 200)
     else:
         read(sys.argv[2], *[int(v) for v in sys.argv[3:7]])

@@ -78,7 +78,9 @@ TEST_F(ScreenLinesTest, PagingShowsEveryLineAndRepeatsAtMostOne) {
         SendMessageA(v->window, WM_KEYUP, key, 0);
         if (v->pos.topLine == top) break;
         std::vector<std::string> page = onScreen(v);
-        EXPECT_LE(overlap(before, page), 1) << g.name << " top " << v->pos.topLine;
+        // Only the step back to the text's start shows more of the page before.
+        if (key == VK_NEXT || v->pos.topLine > 0)
+          EXPECT_LE(overlap(before, page), 1) << g.name << " top " << v->pos.topLine;
         seen.insert(page.begin(), page.end());
         before = page;
       }
