@@ -124,6 +124,27 @@ for ((i = 0; i < 40; i++)); do
 done
 has 115 || e2e_fail "F3 after line 15 does not show line 115: $(tr '\n' ' ' <<<"$shown")"
 
+# SHIFT+click on the help button (the red one at the top right) opens the help at its welcome
+# line with two rows above it. The screen copy, which holds exactly the lines on screen as shown
+# above, tells which lines those are.
+shot=$(e2e_shot screen_lines_before_help)
+read -r hx hy <<<"$(convert "$shot" -crop "${WIDTH}x100+${X}+${Y}" +repage -fill black +opaque '#D0536F' \
+  -fill white -opaque '#D0536F' -trim -format '%[fx:page.x+w/2] %[fx:page.y+h/2]' info: 2>/dev/null)"
+[ -n "$hx" ] || e2e_fail "no help button at the top right"
+xdotool mousemove --sync $((X + ${hx%.*})) $((Y + ${hy%.*}))
+xdotool keydown shift click 1 keyup shift
+help=$e2e_tmp/help.win
+for ((i = 0; i < 60; i++)); do
+  e2e_key ctrl+c
+  sleep 0.5
+  e2e_win_clip >"$help" 2>/dev/null
+  grep -q "built-in help" "$help" && break
+done
+e2e_shot screen_lines_help >/dev/null
+welcome=$(grep -n "Welcome to the built-in help" "$help" | cut -d: -f1)
+[ -n "$welcome" ] || e2e_fail "SHIFT+click on help does not show the welcome line: $(head -c 300 "$help")"
+[ "$welcome" -ge 3 ] || e2e_fail "the welcome line stands in text row $welcome"
+
 e2e_key alt+F4
 e2e_wait_exit 30
 [ "$e2e_rc" = 0 ] || e2e_fail "exit code $e2e_rc"
