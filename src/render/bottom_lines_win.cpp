@@ -45,9 +45,11 @@ const char *withoutHash(const char *text) { return text[0] == '#' ? text + 1 : t
 // Stores a mask line: its operators coded, the mask's column range noted for clicks and, when
 // the mask has the focus, its cursor cell.
 // Nothing of a line runs under the buttons: it ends before the bar, though never inside the
-// mask text itself (the mask end is the column behind its closing "<").
+// mask text itself (the mask end is the column behind its closing "<"). Without a placed bar
+// (limit 0) the line stays whole.
 void cutAtBar(char *line, int32_t maskEnd, int32_t limitColumn) {
-  if (limitColumn <= maskEnd) return;
+  if (limitColumn <= 0) return;
+  if (limitColumn < maskEnd) limitColumn = maskEnd;
   int32_t n = textLength(line);
   if (n <= limitColumn) return;
   while (limitColumn > maskEnd && line[limitColumn - 1] == ' ') --limitColumn;
@@ -141,8 +143,11 @@ void TextView::composeBottomLines() {
   int32_t titleLength = textLength(title);
   bool rightPart = charWidth > 0 && buttonBarLeft != 0 && isTwoThirdsWide();
   // The last column left of the buttons the last paint placed; 0 while none is placed.
-  int32_t limitColumn =
-      charWidth > 0 && buttonBarLeft > textLeft ? (buttonBarLeft - textLeft) / charWidth - 1 : 0;
+  int32_t limitColumn = 0;
+  if (charWidth > 0 && buttonBarLeft > 0) {
+    limitColumn = (buttonBarLeft - textLeft) / charWidth - 1;
+    if (limitColumn < 1) limitColumn = 1;
+  }
 
   char line[kLineBuffer];
   char attrs[kRowSlot];
