@@ -9,6 +9,7 @@ columns 1 to 8, the parity in column 9), so the rows can be read back from the p
                                              'pitch N' with the distance of the rows in pixels
   screen_rows.py hits SHOT X Y WIDTH HEIGHT  prints how many rows there hold the colour of a
                                              search hit's cells
+  screen_rows.py bands SHOT X Y WIDTH HEIGHT prints the top and bottom of every row of ink there
 """
 import subprocess
 import sys
@@ -92,8 +93,19 @@ def hits(shot, x, y, w, h):
     print(len(runs(marked)))
 
 
+def bands(shot, x, y, w, h):
+    raw = subprocess.run(['convert', shot, '-crop', '%dx%d+%d+%d' % (w, h, x, y), '+repage',
+                          '-colorspace', 'Gray', '-depth', '8', 'gray:-'],
+                         stdout=subprocess.PIPE, check=True).stdout
+    inked = [1 if min(raw[r * w:(r + 1) * w]) < 128 else 0 for r in range(len(raw) // w)]
+    for top, bottom in runs(inked):
+        print(top, bottom)
+
+
 if __name__ == '__main__':
-    if sys.argv[1] == 'hits':
+    if sys.argv[1] == 'bands':
+        bands(sys.argv[2], *[int(v) for v in sys.argv[3:7]])
+    elif sys.argv[1] == 'hits':
         hits(sys.argv[2], *[int(v) for v in sys.argv[3:7]])
     elif sys.argv[1] == 'make':
         make(sys.argv[2], int(sys.argv[3]) if len(sys.argv) > 3 else 200)
