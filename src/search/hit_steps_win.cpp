@@ -71,16 +71,17 @@ int TextView::prevHit() {
 
 namespace {
 
-// The common start of both steps: the result line brought into what the user sees, the masks
-// compiled and the file selection built.
+// The common start of both steps: the result line brought to what the user sees, so that a step
+// forward starts at the first line on screen and a step back at the last; the masks compiled and
+// the file selection built.
 void prepareStep(TextView *v) {
   int64_t first = 0, last = 0;
   v->visibleLineRange(&first, &last);
   v->prepareSearch(false);
   if (v->pos.resultLine < first)
-    v->setResultLine(first);
+    v->setResultLine(first - 1);
   else if (v->pos.resultLine > last)
-    v->setResultLine(last);
+    v->setResultLine(last + 1);
   v->buildFileSelection(0);
 }
 
