@@ -118,6 +118,9 @@ def scripted(tag, rest, method, request, port):
     if leaf == "chunk-cut":  # the connection ends inside the second chunk
         return (b"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n"
                 b"5\r\nhello\r\n9\r\nabc")
+    if leaf == "links-cut":  # a page of links whose second chunk never ends
+        return (b"HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nTransfer-Encoding: chunked\r\n\r\n"
+                b"17\r\n<a href=\"x.html\">x</a>\n\r\n40\r\n<a href=\"y.html\">")
     if leaf == "chunk-declared-huge":  # 59 bytes that declare a chunk of 256 MiB
         return b"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n10000000\r\nab"
     if leaf == "length-short":
