@@ -17,6 +17,7 @@
 #include "base/text_utils.h"
 #include "base/tool_settings.h"
 #include "base/user_break.h"
+#include "commands/library_start.h"
 #include "config/background_image.h"
 #include "config/command_line.h"
 #include "config/config_file.h"
@@ -345,6 +346,9 @@ static bool endStartup(int *exitCode, int code) {
 bool appInit(HINSTANCE instance, const char *commandLine, int showCommand, int *exitCode) {
   *exitCode = 0;
   quitValue = 0;
+  // The library's layers fill in their shutdown steps and the hooks the lower layers read before
+  // any of it runs; without this the exit would free only a part of what it holds.
+  startLibrary();
   // 1-5: the global services.
   HRESULT ole = OleInitialize(nullptr);
   if (FAILED(ole))
