@@ -207,12 +207,6 @@ int TextView::showCopyStatus() {
   return 0;
 }
 
-// How the clipboard is loaded into a text is not worked out yet.
-int TextView::loadClipboard(int) {
-  showStatus("this function is not available.", 1, 0);
-  return 9;
-}
-
 bool clipDialogOpen() { return clipDialogOwner != nullptr; }
 
 int TextView::openClipDialog() {
