@@ -167,6 +167,20 @@ int32_t countTextLines(const char *text) {
   return lines;
 }
 
+// Whether the name is there to load: an address, an existing file or folder, or a name inside
+// an existing file (an entry of an archive).
+bool namesSomething(const char *name) {
+  if (isNetUrl(name) || GetFileAttributesA(name) != INVALID_FILE_ATTRIBUTES) return true;
+  std::string part = name;
+  for (size_t cut = part.find_last_of("\\/"); cut != std::string::npos && cut > 2;
+       cut = part.find_last_of("\\/")) {
+    part.resize(cut);
+    DWORD attributes = GetFileAttributesA(part.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES) return !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+  }
+  return false;
+}
+
 // Back to the workspace and bookmarks paths of the text that stays.
 struct PathsKeeper {
   std::string workspace = settingsStore.workspacePath();
@@ -232,7 +246,7 @@ int TextView::loadNames(StringTable *names, const char *name, int append) {
   for (int32_t i = 0; i < listed; ++i) {
     const char *n = names ? names->getEntry(i, __LINE__) : name;
     if (!n || !n[0]) n = ".";
-    if (!isNetUrl(n) && GetFileAttributesA(n) == INVALID_FILE_ATTRIBUTES) {
+    if (!namesSomething(n)) {
       logMessage("[error] no such file or folder: %s", n);
       continue;
     }

@@ -13,9 +13,11 @@
 #include "clip_test_support.h"
 #include "config/config_file.h"
 #include "keys_test_support.h"
+#include "marks/bookmarks.h"
 #include "marks/clipboard.h"
 #include "reload_test_support.h"
 #include "text/app_log.h"
+#include "text/small_utils.h"
 #include "text/text_block.h"
 #include "view/buttons.h"
 #include "view/gui_seams.h"
@@ -116,6 +118,29 @@ TEST_F(LoadsTest, OpenReplacesTheTextWithTheChosenFolder) {
   EXPECT_TRUE(armed);
   v->runSearch(1);
   EXPECT_GE(v->pos.hitCount, 1u);
+}
+
+// The open bookmark set belongs to the text it was made on: a change is written before the text
+// goes, and the set is opened again over the new text.
+TEST_F(LoadsTest, OpenWritesTheChangedBookmarkSetFirst) {
+  const std::string base = testsupport::uniqueTempPath("marks");
+  settingsStore.setBookmarksPath(base.c_str());
+  const std::string file = bookmarkSetFileName(base.c_str(), 1);
+  activeBookmarkSet = 1;
+  bookmarksHidden = 0;
+  snprintf(v->pos.clipText, sizeof v->pos.clipText, "kept mark");
+  ASSERT_EQ(addBookmark(v, blockOf(2)->firstLine + 4, BOOKMARK_PLAIN), 0);
+  ASSERT_TRUE(bookmarksDirty);
+  answer() = other.root();
+  EXPECT_EQ(v->openLoadDialog(0), 0);
+  EXPECT_NE(testsupport::readWhole(file).find("kept mark"), std::string::npos);
+  EXPECT_EQ(activeBookmarkSet, 1);
+  EXPECT_TRUE(bookmarkSlot(0)->inUse) << "the set is open again";
+  EXPECT_STREQ(bookmarkSlot(0)->clipText, "kept mark");
+  EXPECT_FALSE(bookmarksDirty);
+  for (int32_t i = 0; i < kBookmarkSlots; ++i) *bookmarkSlot(i) = ViewPosition();
+  activeBookmarkSet = -1;
+  remove(file.c_str());
 }
 
 TEST_F(LoadsTest, AppendAddsTheChosenTextsAfterTheLoadedOnes) {
