@@ -303,6 +303,7 @@ int TextView::loadNames(StringTable *names, const char *name, int append) {
 
   suspendFilters(1);
   killAllViewTimers();
+  bool changed = true;
   int64_t firstNewLine = 0;
   if (replace) {
     mainText.takeOver(*fresh);
@@ -311,43 +312,39 @@ int TextView::loadNames(StringTable *names, const char *name, int append) {
     wordDictionary.clear();
   } else {
     firstNewLine = mainText.lineCount();
-    if (mainText.appendFilesOf(*fresh) != 0) {
-      paths.restore();
-      resumeFilters(1);
-      refreshAllViews(0);
-      showMessageBox("the new texts cannot follow the loaded text: its format differs, or there "
-                     "are too many files.\nOpen them instead.",
-                     "error while loading", BOX_OK);
-      return 9;
-    }
+    changed = mainText.appendFilesOf(*fresh) == 0;
   }
-  reportLoadSummary();
+  if (changed) {
+    reportLoadSummary();
+    uint8_t prefixMode = 0, sameLine = 0;
+    mainText.getPrefix(&prefixMode, &sameLine);
+    for (int32_t i = 0; i < viewCount; ++i) {
+      TextView *v = viewTable[i];
+      if (!v) continue;
+      v->setPrefixFlags(prefixMode, sameLine);
+      if (replace) {
+        // Nothing of the old text may be pointed at any more.
+        v->attachStore(&mainText);
+        v->pos.cachedSpotBlock = nullptr;
+        v->pos.resultLine = -1;
+        v->pos.spotLine = 0;
+        v->curFile[0] = 0;
+        v->clearSelection(0);
+        v->clearMarkedRange();
+        v->clearHistory();
+      } else {
+        v->filteredCount = mainText.lineCount();
+      }
+    }
+    resetAllFileSelections();
+  }
   clearToolCaches();
-  uint8_t prefixMode = 0, sameLine = 0;
-  mainText.getPrefix(&prefixMode, &sameLine);
-  for (int32_t i = 0; i < viewCount; ++i) {
-    TextView *v = viewTable[i];
-    if (!v) continue;
-    v->setPrefixFlags(prefixMode, sameLine);
-    if (replace) {
-      // Nothing of the old text may be pointed at any more.
-      v->attachStore(&mainText);
-      v->pos.cachedSpotBlock = nullptr;
-      v->pos.resultLine = -1;
-      v->pos.spotLine = 0;
-      v->curFile[0] = 0;
-      v->clearSelection(0);
-      v->clearMarkedRange();
-      v->clearHistory();
-    } else {
-      v->filteredCount = mainText.lineCount();
-    }
-  }
-  resetAllFileSelections();
   resumeFilters(1);
-  if (!replace) pos.topLine = clampLine(firstNewLine);
-  if (replace && activeBookmarkSet != -1 && viewCount > 0 && viewTable[0])
+  // What came is shown, where the view shows the text itself.
+  if (changed && !replace && filterMode == 0) pos.topLine = clampLine(firstNewLine);
+  if (changed && replace && activeBookmarkSet != -1 && viewCount > 0 && viewTable[0])
     viewTable[0]->openBookmarkSet(activeBookmarkSet);
+  // The timers were stopped: a search and the dictionary build start again.
   for (int32_t i = 0; i < viewCount; ++i) {
     TextView *v = viewTable[i];
     if (!v) continue;
@@ -358,6 +355,13 @@ int TextView::loadNames(StringTable *names, const char *name, int append) {
   if (settingsStore.getFlag(SET_GLOBALDICT) && viewCount > 0 && viewTable[0]) {
     wordDictionary.clear();
     startDictionaryBuild(viewTable[0]);
+  }
+  if (!changed) {
+    paths.restore();
+    showMessageBox("the new texts cannot follow the loaded text: its format differs, or there "
+                   "are too many files.\nOpen them instead.",
+                   "error while loading", BOX_OK);
+    return 9;
   }
   showBlueStatusf("%s: %.200s", replace ? "opened" : "appended", shown.c_str());
   return 0;

@@ -200,11 +200,26 @@ TEST_F(LoadsTest, CancelledOrFailedLoadsKeepTheText) {
       EXPECT_STREQ(settingsStore.workspacePath(), workspace.c_str());
     }
   }
+  // Files cannot follow a text of another format (a snapshot with its own prefix, loaded whole);
+  // they can be opened.
+  mainText.clear();
+  mainText.addText(":snapfile zmt,1.0.7,lprefix=:f:,memory\n\n:f:\nC:\\x.txt\nx\n\n");
+  mainText.finish();
+  for (int32_t i = 0; i < viewCount; ++i) viewTable[i]->attachStore(&mainText);
+  boxes().clear();
+  EXPECT_EQ(v->loadNames(nullptr, other.root().c_str(), 1), 9);
+  ASSERT_EQ(boxes().size(), 1u);
+  EXPECT_EQ(boxes()[0].caption, "error while loading");
+  EXPECT_EQ(boxes()[0].text.rfind("the new texts cannot follow the loaded text", 0), 0u);
+  EXPECT_EQ(loadedNames(), std::vector<std::string>{"x.txt"});
+  EXPECT_STREQ(settingsStore.workspacePath(), workspace.c_str());
+  EXPECT_EQ(v->loadNames(nullptr, other.root().c_str(), 0), 0);
+  EXPECT_EQ(mainText.fileCount(), 2);
   // While a load runs no other starts.
   reloadBusy = 2;
-  EXPECT_EQ(v->loadNames(nullptr, other.root().c_str(), 0), 9);
+  EXPECT_EQ(v->loadNames(nullptr, tree.root().c_str(), 0), 9);
   reloadBusy = 0;
-  EXPECT_EQ(loadedNames(), sixFiles());
+  EXPECT_EQ(mainText.fileCount(), 2);
 }
 
 TEST_F(LoadsTest, TheAddressDialogTakesAnAbsoluteNameOrAnAddress) {
