@@ -341,7 +341,7 @@ int TextView::loadNames(StringTable *names, const char *name, int append) {
   clearToolCaches();
   resumeFilters(1);
   // What came is shown, where the view shows the text itself.
-  if (changed && !replace && filterMode == 0) pos.topLine = clampLine(firstNewLine);
+  if (changed && !replace && filterMode == 0) pos.topLine = topLineWithRowsAbove(firstNewLine, 0);
   if (changed && replace && activeBookmarkSet != -1 && viewCount > 0 && viewTable[0])
     viewTable[0]->openBookmarkSet(activeBookmarkSet);
   // The timers were stopped: a search and the dictionary build start again.

@@ -157,7 +157,7 @@ TEST_F(LoadsTest, AppendAddsTheChosenTextsAfterTheLoadedOnes) {
   expected.push_back("yak.txt");
   EXPECT_EQ(loadedNames(), expected);
   EXPECT_EQ(blockOf(0), first) << "the loaded blocks stay as they are";
-  EXPECT_EQ(v->pos.topLine, static_cast<uint32_t>(linesBefore)) << "the view shows what came";
+  EXPECT_EQ(v->firstVisibleLine(), linesBefore) << "the view shows what came";
   answer() = other.root();
   EXPECT_EQ(v->openLoadDialog(1), 0);
   EXPECT_EQ(mainText.fileCount(), kFiles + 3);
