@@ -352,8 +352,6 @@ bool appInit(HINSTANCE instance, const char *commandLine, int showCommand, int *
     oleStarted = true;
   clearMessageRing();
   startFileName[0] = 0;
-  // The file-tool layers fill in their shutdown steps and what the layers below them call.
-  startLibrary();
   searchLogHook = searchLogToAppLog;
   codePageClasses.init(static_cast<int32_t>(GetACP()));
   srand(static_cast<unsigned>(currentTick()));

@@ -266,7 +266,8 @@ TEST_F(StartupTest, ShutdownAllowsAnotherStart) {
 }
 
 TEST_F(StartupTest, StartsTheFileToolLibrary) {
-  // What the layers fill in at the library's start, emptied: the start-up fills it in again.
+  // What the layers fill in at the library's start, the walk's command steps among it, emptied:
+  // the start-up fills it in again.
   setShutdownStep(SHUTDOWN_FILE_SET, nullptr);
   setShutdownStep(SHUTDOWN_SOCKETS, nullptr);
   walkCommandHooks = WalkCommandHooks();
