@@ -9,6 +9,7 @@
 #include "config/config_write.h"
 #include "marks/bookmarks.h"
 #include "render/background.h"
+#include "search/search_scan.h"
 #include "search/search_toggles.h"
 #include "search/word_dictionary.h"
 #include "text/app_log.h"
@@ -32,6 +33,25 @@ char scheduledBackground[kScheduleLineMax + 1] = {};
 int32_t minusRows(int64_t line, int32_t rows) {
   int64_t top = line - rows;
   return static_cast<int32_t>(top < 0 ? 0 : top);
+}
+
+// The search run's first screen, shown before its end.
+struct EarlyScreen {
+  TextView *view;
+  SearchScan *scan;
+};
+
+bool showFirstHit(void *owner) {
+  EarlyScreen &early = *static_cast<EarlyScreen *>(owner);
+  TextView &v = *early.view;
+  const int32_t hit = early.scan->firstHit;
+  if (hit < 0) return false;
+  v.setResultLine(hit);
+  v.pos.topLine = static_cast<uint32_t>(minusRows(hit, v.resultFocusRow()));
+  v.pos.hitCount = early.scan->hitCount;
+  v.fillScreen();
+  v.redraw();
+  return true;
 }
 
 }  // namespace
@@ -210,6 +230,10 @@ void TextView::runSearch(int noInterrupt) {
     scan.overviewSize = lineCount(1) > 0 ? pos.overviewSize : 0;
     scan.noInterrupt = noInterrupt != 0;
     scan.inputWaiting = inputWaiting;
+    // The text around the first hit shows while the rest of the text is still scanned.
+    EarlyScreen early{this, &scan};
+    scan.owner = &early;
+    scan.onProgress = showFirstHit;
     scanSelectedFiles(scan, deadline);
     if (scan.firstHit >= 0) {
       setResultLine(scan.firstHit);

@@ -103,6 +103,14 @@ search_inputs = {
     'wide-column': b'\x01' + b'COL1 zz\0' + b'q' * 5000 + b'\0',
 }
 
+prefilter_inputs = {
+    'or-words': b'\x00' + b'alpha OR beta\0x beta y\0before alpha\0after',
+    'and-or-wildcard': b'\x01' + b'static AND const OR WORD get*Name\0call getFileName now\0\0',
+    'positions-not': b'\x00' + b'LS foo OR LEND bar NOT baz\0a bar\0foo\0zz',
+    'columns-accents': b'\x0e' + b'COL2 x OR Caf\xc9 AND lait\0caf\xe9 au lait\0' + b'-' * 40 + b'\0z',
+    'far-in-a-long-line': b'\x00' + b'needle OR other\0' + b'q' * 5000 + b'needle\0\0',
+}
+
 parm_inputs = {
     'dir-file': b'\0-dir a b -file .txt !.bak\0x.txt\0a\\b',
     'subdir': b'\x03x -sub .cpp .h -dir y\0m.h\0y\\z',
@@ -173,6 +181,7 @@ targets = {
     'snapshot_loader': snapshot_inputs,
     'matchstr': matchstr_inputs,
     'search_mask': search_inputs,
+    'literal_scan': prefilter_inputs,
     'file_set_parms': parm_inputs,
     'numbers': number_inputs,
     'line_reader': line_inputs,
