@@ -39,6 +39,8 @@ extern FILE *snapOutputFile;
 // Widths of the snapshot text.
 constexpr int kSnapLineBuffer = 4098;
 constexpr int kSnapReadLimit = 4096;
+// Files up to this size are read whole with one open before they are looked at.
+constexpr int64_t kPreloadLimit = 64 << 20;
 constexpr int kSnapMaxPiece = 4086;
 constexpr int kHeaderColumn = 78;
 
@@ -72,7 +74,12 @@ class ContentReleaseGuard {
   ~ContentReleaseGuard();
   ContentReleaseGuard(const ContentReleaseGuard &) = delete;
   ContentReleaseGuard &operator=(const ContentReleaseGuard &) = delete;
+  // The content came from the read-ahead, which gets it back instead.
+  void lent(bool yes) { lent_ = yes; }
+  // Drops the content now (back to the read-ahead when it came from there).
+  void release();
 
  private:
   Coi *coi_;
+  bool lent_ = false;
 };

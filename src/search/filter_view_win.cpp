@@ -300,7 +300,7 @@ int ufview(TextView *view, int noRedraw, int incremental, int tag) {
     v.pos.searchTicks = elapsedMs(startCounter);
     v.pos.linesScanned = scanned;
   }
-  for (int32_t i = n; i < mainLines && i < capacity; i++) v.filteredLines[i] = kEmptyRow;
+  for (int32_t i = n; i < mainLines && i < v.filterCapacity; i++) v.filteredLines[i] = kEmptyRow;
   v.filteredCount = n;
 
   // Leaving restores the view as it was before the first build.

@@ -3,7 +3,7 @@
 #include <new>
 #include <thread>
 
-#include "text/worker_thread.h"
+#include "base/helper_thread.h"
 
 namespace {
 
@@ -31,13 +31,12 @@ int ScanTeam::threadCount() {
   return threads_;
 }
 
-void ScanTeam::start(ScanTeamJob *job, int helpers) {
-  std::lock_guard<std::mutex> lock(mutex_);
+void ScanTeam::makeThreads(int helpers) {
   if (helpers > kScanThreadBound - 1) helpers = kScanThreadBound - 1;
   while (threads_ < helpers) {
     HelperArgs *args = new (std::nothrow) HelperArgs{this, threads_};
     if (!args) break;
-    // A new thread waits for the mutex, then joins the job published below.
+    // A new thread waits for the mutex, then for a job.
     if (!startHelperThread([](void *p) {
           HelperArgs a = *static_cast<HelperArgs *>(p);
           delete static_cast<HelperArgs *>(p);
@@ -48,6 +47,16 @@ void ScanTeam::start(ScanTeamJob *job, int helpers) {
     }
     threads_++;
   }
+}
+
+void ScanTeam::ready(int helpers) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  makeThreads(helpers);
+}
+
+void ScanTeam::start(ScanTeamJob *job, int helpers) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  makeThreads(helpers);
   generation_++;
   job_ = job;
   wanted_ = helpers < threads_ ? helpers : threads_;

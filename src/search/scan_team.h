@@ -30,12 +30,16 @@ class ScanTeam {
   void start(ScanTeamJob *job, int helpers);
   // No further helper joins; returns once every helper that joined has left the job.
   void finish(ScanTeamJob *job);
+  // Makes the threads for up to helpers helpers now, so that the first scan does not wait for
+  // them.
+  void ready(int helpers);
   // Threads made so far.
   int threadCount();
 
  private:
   ScanTeam() = default;
   void helperMain(int index);
+  void makeThreads(int helpers);  // with the mutex held
 
   std::mutex mutex_;
   std::condition_variable wake_, left_;

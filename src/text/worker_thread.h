@@ -4,9 +4,6 @@
 // flag the work clears. False when no thread could be made (nothing is thrown).
 bool startWorkerThread(void (*fn)());
 
-// The same for a helper that takes an argument; helpers are not asked through the hook below.
-bool startHelperThread(void (*fn)(void *), void *argument);
-
 // When set, asked in place of the system (a test makes the start fail with it).
 using StartThreadFn = bool (*)(void (*fn)());
 extern StartThreadFn startThreadHook;
