@@ -55,12 +55,14 @@ bool ReadAhead::begin(const char *root, bool hidden, bool subFolders, int64_t li
   stopping_ = walkWaiting_ = threadWaiting_ = false;
   taken_ = missed_ = 0;
   running_ = startHelperThread(threadMain, this);
+  walking_ = running_;
   return running_;
 }
 
 void ReadAhead::end() {
   std::unique_lock<std::mutex> lock(mutex_);
   stopping_ = true;
+  walking_ = false;
   threadWakes_.notify_all();
   walkWakes_.wait(lock, [this] { return !running_; });
   while (count_ > 0) {
@@ -252,7 +254,10 @@ void ReadAhead::readFile(const char *name, int64_t size) {
 }
 
 ReadAhead::Entry *ReadAhead::waitFor(std::unique_lock<std::mutex> &lock, const char *name) {
-  if (!running_ && count_ == 0) return nullptr;
+  if (!running_ && count_ == 0) {
+    if (walking_) missed_++;
+    return nullptr;
+  }
   for (;;) {
     while (count_ > 0) {
       Entry *front = &ring_[head_];

@@ -97,6 +97,7 @@ class ReadAhead {
   bool hidden_ = false, subFolders_ = true;
   int64_t limit_ = 0;
   bool running_ = false;  // the thread is inside
+  bool walking_ = false;  // from begin to end
   bool stopping_ = false;
   bool walkWaiting_ = false, threadWaiting_ = false;
   int32_t taken_ = 0, missed_ = 0;
