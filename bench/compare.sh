@@ -62,7 +62,7 @@ seconds() {
   t0=$(date +%s.%N)
   "$@" >/dev/null 2>&1
   t1=$(date +%s.%N)
-  echo "$t1 - $t0" | bc -l | xargs printf '%.3f'
+  echo "$t1 - $t0" | bc -l | xargs printf '%.3f\n'
 }
 # The least of the numbers on standard input.
 least() { sort -g | head -n1; }

@@ -144,7 +144,9 @@ int scanInline(SearchScan &scan, int64_t deadline, const LiteralScan &literal, b
   SearchContext &context = *scan.context;
   const SearchExpression &find = *scan.find;
   const int64_t lineCount = store.lineCount();
-  bool progressDone = scan.onProgress == nullptr;
+  // The caller's early screen compiles the masks again, which lets the matcher report a faulty
+  // wildcard word once more: such a scan shows its hits at the end only.
+  bool progressDone = scan.onProgress == nullptr || matcherMayLog(find);
   uint64_t tested = 0;
   for (int32_t b = scan.selection->next(store, -1); b >= 0; b = scan.selection->next(store, b)) {
     TextBlock *block = store.blockAt(b);

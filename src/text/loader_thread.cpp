@@ -37,7 +37,8 @@ constexpr int32_t kFilterParmsMax = 1990;
 // Room for the converted folder masks.
 constexpr int32_t kDirWordsSize = 1000;
 
-// The GUI thread's side of a worker run: keep the windows alive until the flag drops.
+// The GUI thread's side of a worker run: keep the windows alive until the flag drops. The
+// 100 ms between two checks are slept in steps, so that the end of the work is seen at once.
 void waitForWorker(TextView *view, const std::atomic<uint8_t> &running) {
   while (running) {
     if (pumpInterval.isDue()) drainMessageQueue();
@@ -45,7 +46,7 @@ void waitForWorker(TextView *view, const std::atomic<uint8_t> &running) {
       busyPaintCount++;
       viewRedraw(view);
     }
-    sleepMs(100);
+    for (int step = 0; step < 10 && running; step++) sleepMs(10);
   }
 }
 
