@@ -39,17 +39,13 @@ struct Piece {
 
 }  // namespace
 
-bool LiteralScan::prepare(const SearchExpression &expr, const FoldMap &fold) {
-  branches_.clear();
-  checksLines_ = allVector_ = false;
-  shortest_ = longest_ = 0;
+bool matcherMayReport(const SearchExpression &expr) {
   const uint32_t count = expr.termCount < static_cast<uint32_t>(kTermSlots)
                              ? expr.termCount
                              : static_cast<uint32_t>(kTermSlots);
-  if (count == 0) return false;
   for (uint32_t i = 0; i < count; i++) {
     const int joint = expr.termKinds[i] & TERM_KIND_BITS;
-    if (joint < TERM_AND || joint > TERM_NOT) return false;  // the matcher reports these per line
+    if (joint < TERM_AND || joint > TERM_NOT) return true;  // reported per line
     if (!(expr.termKinds[i] & TERM_WHOLE_WORD)) continue;
     // A wildcard word the matcher cannot take is reported when a line reaches it.
     int stars = 0, piece = 0;
@@ -58,11 +54,22 @@ bool LiteralScan::prepare(const SearchExpression &expr, const FoldMap &fold) {
         stars++;
         piece = 0;
       } else if (++piece > kWildcardMaxPiece) {
-        return false;
+        return true;
       }
     }
-    if (stars > kWildcardMaxDepth) return false;
+    if (stars > kWildcardMaxDepth) return true;
   }
+  return false;
+}
+
+bool LiteralScan::prepare(const SearchExpression &expr, const FoldMap &fold) {
+  branches_.clear();
+  checksLines_ = allVector_ = false;
+  shortest_ = longest_ = 0;
+  const uint32_t count = expr.termCount < static_cast<uint32_t>(kTermSlots)
+                             ? expr.termCount
+                             : static_cast<uint32_t>(kTermSlots);
+  if (count == 0 || matcherMayReport(expr)) return false;
   // A mask that begins with NOT matches the lines that lack its words: any line may.
   if ((expr.termKinds[0] & TERM_KIND_BITS) == TERM_NOT) return false;
 

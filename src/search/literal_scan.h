@@ -5,6 +5,10 @@
 #include "search/fold_map.h"
 #include "search/search_expression.h"
 
+// Whether the matcher may log while it tests a line of the expression: a term kind it does not
+// know, a wildcard word beyond its limits.
+bool matcherMayReport(const SearchExpression &expr);
+
 // The literals a line must hold to match a find expression, looked for over a whole run of lines
 // at once in the line bytes as they are, through the fold the matcher applies. A line can only
 // match when it holds every literal of one of the expression's branches (its groups of terms

@@ -12,35 +12,9 @@
 #include "search/path_selection.h"
 #include "search/scan_team.h"
 #include "search/search_context.h"
-#include "search/word_search.h"
 #include "text/text_store.h"
 
 namespace {
-
-// Whether the matcher may log while it tests a line of this expression (a term kind it does not
-// know, a wildcard word beyond its limits). Such a scan stays on the calling thread, so that its
-// messages come once and in order, as they always did.
-bool matcherMayLog(const SearchExpression &find) {
-  const uint32_t count = find.termCount < static_cast<uint32_t>(kTermSlots)
-                             ? find.termCount
-                             : static_cast<uint32_t>(kTermSlots);
-  for (uint32_t i = 0; i < count; i++) {
-    const int joint = find.termKinds[i] & TERM_KIND_BITS;
-    if (joint < TERM_AND || joint > TERM_NOT) return true;
-    if (!(find.termKinds[i] & TERM_WHOLE_WORD)) continue;
-    int stars = 0, piece = 0;
-    for (const char *p = find.terms[i]; *p; p++) {
-      if (*p == '*') {
-        stars++;
-        piece = 0;
-      } else if (++piece > kWildcardMaxPiece) {
-        return true;
-      }
-    }
-    if (stars > kWildcardMaxDepth) return true;
-  }
-  return false;
-}
 
 // The end of a block's line j - 1: the start of line j, or the end of the text.
 inline const char *lineStart(const TextBlock *block, int32_t j) {
@@ -146,7 +120,7 @@ int scanInline(SearchScan &scan, int64_t deadline, const LiteralScan &literal, b
   const int64_t lineCount = store.lineCount();
   // The caller's early screen compiles the masks again, which lets the matcher report a faulty
   // wildcard word once more: such a scan shows its hits at the end only.
-  bool progressDone = scan.onProgress == nullptr || matcherMayLog(find);
+  bool progressDone = scan.onProgress == nullptr || matcherMayReport(find);
   uint64_t tested = 0;
   for (int32_t b = scan.selection->next(store, -1); b >= 0; b = scan.selection->next(store, b)) {
     TextBlock *block = store.blockAt(b);
@@ -290,7 +264,9 @@ int scanSelectedFiles(SearchScan &scan, int64_t deadline) {
   scan.threadsUsed = 1;
   int threads = scan.threads > 0 ? scan.threads : scanThreadCount();
   if (threads > kScanThreadBound) threads = kScanThreadBound;
-  if (threads <= 1 || matcherMayLog(*scan.find)) return scanInline(scan, deadline, literal, skipping);
+  // A scan whose matcher may log stays on the calling thread, so that its messages come once
+  // and in order, as they always did.
+  if (threads <= 1 || matcherMayReport(*scan.find)) return scanInline(scan, deadline, literal, skipping);
 
   ScanJob job;
   int32_t badLine = -1;
