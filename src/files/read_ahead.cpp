@@ -11,7 +11,7 @@
 #include "files/coi_dir.h"
 #include "files/coi_io.h"
 
-ReadAhead readAhead;
+ReadAhead &readAhead = *new ReadAhead;
 
 namespace {
 
@@ -33,12 +33,6 @@ bool copyName(char *to, const char *from, int size) {
 
 ReadAhead::ReadAhead() {
   for (auto &list : free_) list.reserve(64);
-}
-
-ReadAhead::~ReadAhead() {
-  end();
-  freeAll();
-  delete[] ring_;
 }
 
 bool ReadAhead::begin(const char *root, bool hidden, bool subFolders, int64_t limit) {

@@ -42,7 +42,6 @@ class ReadAhead {
   int32_t missed() const { return missed_; }
 
   ReadAhead();
-  ~ReadAhead();
 
  private:
   static constexpr int kNameMax = 1024;  // longer names are left to the walk
@@ -103,5 +102,6 @@ class ReadAhead {
   int32_t taken_ = 0, missed_ = 0;
 };
 
-// The read-ahead of the load's walk.
-extern ReadAhead readAhead;
+// The read-ahead of the load's walk. It is never torn down: at exit its thread may still be
+// about to leave it.
+extern ReadAhead &readAhead;
