@@ -47,7 +47,7 @@ bool showFirstHit(void *owner) {
   const int32_t hit = early.scan->firstHit;
   if (hit < 0) return false;
   v.setResultLine(hit);
-  v.pos.topLine = static_cast<uint32_t>(minusRows(hit, v.resultFocusRow()));
+  v.pos.topLine = v.topLineForFocus(hit);
   v.pos.hitCount = early.scan->hitCount;
   v.fillScreen();
   v.redraw();
