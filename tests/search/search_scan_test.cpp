@@ -256,12 +256,21 @@ TEST_F(ScanThreadsTest, SeveralThreadsGiveTheHitsOfOneInItsOrder) {
       }
     }
   }
-  // The table is no use unless the masks find lines and the threads took part.
+  // The table is no use unless the masks find lines and the threads took part. On a busy
+  // machine a helper may wake only after the calling thread took every run itself, so the scan
+  // is tried until one took part.
   find->caseSensitive = 0;
   context->allowops = 1;
-  EXPECT_GT(run("alpha OR foo NOT bar", "", 1).hitCount, 50u);
-  run("alpha OR foo NOT bar", "", 8);
+  context->searchseq = 1;
+  const ScanResult one = run("alpha OR foo NOT bar", "", 1);
+  EXPECT_GT(one.hitCount, 50u);
+  ScanResult many;
+  for (int tries = 0; tries < 200; tries++) {
+    many = run("alpha OR foo NOT bar", "", 8);
+    if (threadsUsed > 1) break;
+  }
   EXPECT_GT(threadsUsed, 1);
+  EXPECT_TRUE(many == one);
 }
 
 TEST_F(ScanThreadsTest, SeveralThreadsStopAtTheLineLimitAsOneDoes) {
