@@ -135,7 +135,10 @@ class ButtonLayoutTest : public searchtest::SearchViewTest {
     spriteDraws().clear();
     v->paint(v->window, v->textLeft, v->textTop);
   }
+  // Views no wider than the screen: the back buffer is as large as the desktop.
+  static int32_t screenWidth() { return GetSystemMetrics(SM_CXSCREEN); }
   void resize(int32_t width, int32_t height = 0) {
+    if (width > screenWidth()) width = screenWidth();
     v->moveWindow(v->winX, v->winY, width, height ? height : v->winHeight);
   }
   // A configuration file of its own, so that the config-file button finds it unchanged.
@@ -271,8 +274,8 @@ TEST_F(ButtonLayoutTest, TopRowButtonsAreDrawnAndTakeTheirClicks) {
     settingsStore.setFlag(SET_ASSIST, assist);
     v->reloadSkipped = 1;
     v->skippedFiles = 2;
-    // Wide enough for all of them: the row gives up buttons from its end when it gets short.
-    resize(1500);
+    // As wide as the screen: enough for all of them.
+    resize(screenWidth());
     v->pos.topLine = 5;
     v->fillScreen();
     paint();
@@ -332,7 +335,7 @@ TEST_F(ButtonLayoutTest, TopRowButtonsAreDrawnAndTakeTheirClicks) {
 // their sprites while the lines leave room for them, and taking their clicks.
 TEST_F(ButtonLayoutTest, FindLineButtonsAreDrawnWhereTheLinesLeaveRoom) {
   ASSERT_TRUE(openView());
-  resize(1500);
+  resize(screenWidth());
   v->setFindMask("alpha", 0);
   v->fillScreen();
   paint();
@@ -398,7 +401,8 @@ TEST_F(ButtonLayoutTest, AnEmptyViewShowsTheOpenButtonInItsMiddle) {
 // the address of the information page.
 TEST_F(ButtonLayoutTest, StateButtonsShowOnlyInTheirState) {
   ASSERT_TRUE(openView());
-  resize(1500);
+  activeBookmarkSet = -1;
+  resize(screenWidth());
   struct Case {
     const char *name;
     std::function<void(TextView *, bool)> set;
@@ -435,7 +439,7 @@ TEST_F(ButtonLayoutTest, StateButtonsShowOnlyInTheirState) {
 // The open and clip-URL menus drop down under their buttons, inside the view.
 TEST_F(ButtonLayoutTest, TheMenusOpenUnderTheirButtons) {
   ASSERT_TRUE(openView());
-  for (int32_t width : {1500, 700}) {
+  for (int32_t width : {screenWidth(), 700}) {
     SCOPED_TRACE(width);
     resize(width);
     paint();
@@ -478,7 +482,7 @@ TEST_F(ButtonLayoutTest, NoButtonCoversTextAtAnyWidth) {
   for (bool assist : {false, true}) {
     settingsStore.setFlag(SET_ASSIST, assist);
     int previousTop = 1000, previousFind = 1000;
-    for (int32_t width : {1500, 1200, 900, 700, 560, 450, 360}) {
+    for (int32_t width : {screenWidth(), 1200, 900, 700, 560, 450, 360}) {
       SCOPED_TRACE(testing::Message() << (assist ? "assist " : "") << width);
       resize(width, 500);
       v->pos.topLine = 5;
@@ -511,6 +515,7 @@ TEST_F(ButtonLayoutTest, NoButtonCoversTextAtAnyWidth) {
       for (int slot = 0; slot < BTN_SLOT_COUNT; ++slot) {
         const HitRect &r = rect(slot);
         if (r.left < 0 || r.right > v->clientWidth || r.bottom > v->clientHeight) continue;
+        if (r.right > v->backBitmapWidth || r.bottom > v->backBitmapHeight) continue;
         if (r.bottom <= firstRowEnd || r.top >= linesTop) checked.push_back(slot);
       }
       ASSERT_FALSE(checked.empty());
