@@ -2,6 +2,7 @@
 // the paint drew their sprites (the paint's sprite copies are recorded), a click through the
 // window procedure at the rectangle reaches the button, and none lies over text or another
 // button at any width, right after a resize.
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -187,7 +188,7 @@ class ButtonLayoutTest : public searchtest::SearchViewTest {
     }
     int32_t x = 0, y = 0;
     EXPECT_EQ(buttonSpriteOrigin(look.sprite, look.state, &x, &y), 0) << look.sprite;
-    bool narrow = look.sprite[0] == 'h';  // the hid sprites are 34 px wide
+    bool narrow = strncmp(look.sprite, "hid", 3) == 0;  // 34 px wide, as the other state names
     return {x + spriteOrigin.x, y + spriteOrigin.y, narrow ? 34 : 40, 15, 0, 0, 0, 0};
   }
   // The button is placed, and the last paint copied its sprite exactly onto its rectangle.
