@@ -10,6 +10,7 @@
 #include "base/message_box.h"
 #include "config/config_file.h"
 #include "config/fonts.h"
+#include "config/setup_dialog.h"
 #include "files/file_status.h"
 #include "marks/bookmarks.h"
 #include "render/chrome.h"
@@ -96,6 +97,8 @@ class ButtonLayoutTest : public searchtest::SearchViewTest {
     savedUnfiled = hideFilelessBookmarkSets;
     savedPath = configFile.configPath;
     savedTime = configFile.fileTime;
+    savedAutoLoad = configFile.autoLoadConfigActive;
+    savedSetupPage = setupLastPage;
     operatorsSeen = 0;
   }
   void TearDown() override {
@@ -110,6 +113,8 @@ class ButtonLayoutTest : public searchtest::SearchViewTest {
     productInfoPage[0] = 0;
     snprintf(configFile.configPath, sizeof configFile.configPath, "%s", savedPath.c_str());
     configFile.fileTime = savedTime;
+    configFile.autoLoadConfigActive = savedAutoLoad;
+    setupLastPage = savedSetupPage;
     if (!configDir.empty()) {
       DeleteFileA((configDir + "\\bview-config.txt").c_str());
       RemoveDirectoryA(configDir.c_str());
@@ -249,7 +254,8 @@ class ButtonLayoutTest : public searchtest::SearchViewTest {
   HFONT saved[3] = {};
   std::string configDir, savedPath;
   int64_t savedTime = 0;
-  int32_t savedSet = -1;
+  uint8_t savedAutoLoad = 1;
+  int32_t savedSetupPage = 0, savedSet = -1;
   uint8_t savedHidden = 0, savedUnfiled = 0;
 };
 
