@@ -63,6 +63,13 @@ class TextStore {
   int renumber();
   // Back to the initial state; external blocks survive.
   void clear();
+  // A finished load into another store replaces what this one holds: its blocks and header
+  // move here, the other is left empty.
+  void takeOver(TextStore &other);
+  // The files of a finished load into another store follow this store's last block (the other's
+  // document header stays behind; the other is left empty). 9, and nothing moved, when the other
+  // store's text has another format (prefix, colour text) or the blocks do not fit the table.
+  int appendFilesOf(TextStore &other);
   void freeSortedIndex();
 
   // By global line number. Lookups never give null: stand-in texts, the null block or a spare
