@@ -6,6 +6,7 @@
 // and the left edge of the bottom bar) move to the buttons drawn here.
 #include <cstring>
 
+#include "config/fonts.h"
 #include "config/settings_store.h"
 #include "marks/bookmarks.h"
 #include "render/paint_helpers.h"
@@ -74,14 +75,14 @@ void TextView::drawTopRowButtons(HDC dc, int32_t y0) {
   int32_t bound = assist ? assistBarRight + kGroupGap : textLeft + kTitleColumns * cw;
 
   // From the right in the order they are given up when the row gets short.
-  RowButton buttons[16];
+  RowButton buttons[16];  // the last one is scratch
   int n = 0;
   auto add = [&](int slot, const char *sprite, int state, bool newGroup, int32_t width) {
     buttons[n++] = RowButton{slot, sprite, state, width, newGroup};
   };
-  add(BTN_OPEN, "open", 0, true, kButtonWidth);
+  add(BTN_LOAD_CLIP, "clip", 0, true, kButtonWidth);
   add(BTN_APPEND, "more", 0, false, kButtonWidth);
-  add(BTN_LOAD_CLIP, "clip", 0, false, kButtonWidth);
+  add(BTN_OPEN, "open", 0, false, kButtonWidth);
   add(BTN_RELOAD, "reload", settingsStore.isAutoReload() ? 1 : 0, true, kButtonWidth);
   if (reloadSkipped) add(BTN_POSTPONED_RELOAD, "areload", 0, false, kButtonWidth);
   if (skippedFiles > 0) add(BTN_SKIPPED_LARGE, "lreload", 0, false, kButtonWidth);
@@ -98,20 +99,73 @@ void TextView::drawTopRowButtons(HDC dc, int32_t y0) {
   // Without an address the page cannot be opened.
   if (productInfoPage[0]) add(BTN_WEB_PAGE, "net1", 0, true, kButtonWidth);
 
-  int32_t leftmost = -1;
-  for (int i = 0; i < n; ++i) {
-    const RowButton &b = buttons[i];
-    int32_t left = x - kButtonGap - (b.newGroup ? kGroupGap : 0) - b.width;
-    if (left < bound) break;
+  // The open and clip-URL menus drop down centred under their buttons: how far they reach left
+  // and right of the button's middle, measured on copies (the paint lays the real ones out when
+  // they are open).
+  struct Reach {
+    int32_t left = 0, right = 0;
+  } openReach, clipReach;
+  if (menufont) {
+    bool wide = isWideLayout();
+    OpenMenu probe = openMenu;
+    probe.layout(0, 0, wide, dc, menufont);
+    openReach = {4 - probe.items[0].rect.left, probe.items[5].rect.right + 4};
+    ClipUrlMenu clipProbe = clipUrlMenu;
+    clipProbe.layout(0, 0, dc, menufont);
+    clipReach = {4 - clipProbe.items[0].rect.left, clipProbe.items[1].rect.right + 4};
+  }
+  // 1 when the button's menu would run out of the view on the right, -1 on the left, else 0.
+  auto menuOut = [&](int slot, int32_t left) {
+    const Reach *r = slot == BTN_OPEN ? &openReach : slot == BTN_LOAD_CLIP ? &clipReach : nullptr;
+    if (!r || r->right == 0) return 0;
+    int32_t middle = left + kButtonWidth / 2;
+    if (middle + r->right > clientWidth - 6) return 1;
+    if (middle - r->left < 6) return -1;
+    return 0;
+  };
+  auto place = [&](const RowButton &b, int32_t left) {
     if (b.width == kButtonWidth) {
       drawButton(b.sprite, b.state, dc, left, y, &buttonRect(b.slot), b.width);
-    } else {
-      // The sprites that carry their state in the name are narrower than a named button.
-      int32_t sx = 0, sy = 0;
-      buttonSpriteOrigin(b.sprite, 0, &sx, &sy);
-      drawSprite(nullptr, sx + spriteOrigin.x, sy + spriteOrigin.y, b.width, 15, dc, left, y);
-      buttonRect(b.slot).set(left, y, b.width, 15);
+      return;
     }
+    // The sprites that carry their state in the name are narrower than a named button.
+    int32_t sx = 0, sy = 0;
+    buttonSpriteOrigin(b.sprite, 0, &sx, &sy);
+    drawSprite(nullptr, sx + spriteOrigin.x, sy + spriteOrigin.y, b.width, 15, dc, left, y);
+    buttonRect(b.slot).set(left, y, b.width, 15);
+  };
+
+  // A menu button whose menu would not fit waits for a place further left; the others follow
+  // in their order.
+  int32_t leftmost = -1;
+  RowButton waiting[2];
+  int waitingCount = 0;
+  int next = 0;
+  while (next < n || waitingCount > 0) {
+    const RowButton *b = nullptr;
+    for (int w = 0; w < waitingCount && !b; ++w) {
+      int32_t left = x - kButtonGap - (waiting[w].newGroup ? kGroupGap : 0) - kButtonWidth;
+      if (menuOut(waiting[w].slot, left) <= 0) {
+        RowButton taken = waiting[w];
+        for (int k = w; k + 1 < waitingCount; ++k) waiting[k] = waiting[k + 1];
+        --waitingCount;
+        buttons[15] = taken;
+        b = &buttons[15];
+      }
+    }
+    if (!b) {
+      if (next >= n) break;
+      b = &buttons[next++];
+    }
+    int32_t left = x - kButtonGap - (b->newGroup ? kGroupGap : 0) - b->width;
+    if (left < bound) break;
+    int out = menuOut(b->slot, left);
+    if (out > 0 && waitingCount < 2) {
+      waiting[waitingCount++] = *b;
+      continue;
+    }
+    if (out != 0) continue;  // its menu has no room anywhere in the row
+    place(*b, left);
     x = left;
     leftmost = left;
   }

@@ -41,6 +41,17 @@ void recordSprite(int32_t sx, int32_t sy, int32_t sw, int32_t sh, int32_t x, int
 }
 
 int answerNo(const char *, const char *, unsigned) { return ANSWER_NO; }
+// The load dialogs' choosers are cancelled.
+bool cancelChooser(bool, const char *, char *path, int32_t size) {
+  if (path && size > 0) path[0] = 0;
+  return false;
+}
+// The clipboard holds nothing: the clipboard loads find no text and change nothing.
+void emptyClipboard() {
+  if (!OpenClipboard(nullptr)) return;
+  EmptyClipboard();
+  CloseClipboard();
+}
 std::vector<std::string> &starts() {
   static std::vector<std::string> list;
   return list;
@@ -90,6 +101,7 @@ class ButtonLayoutTest : public searchtest::SearchViewTest {
     spriteDrawHook = recordSprite;
     messageBoxHook = answerNo;
     programStartHook = recordStart;
+    loadChooserHook = cancelChooser;
     starts().clear();
     cancelHook = SetWindowsHookExA(WH_CBT, cancelDialogs, nullptr, GetCurrentThreadId());
     savedSet = activeBookmarkSet;
@@ -107,6 +119,7 @@ class ButtonLayoutTest : public searchtest::SearchViewTest {
     spriteDrawHook = nullptr;
     messageBoxHook = nullptr;
     programStartHook = nullptr;
+    loadChooserHook = nullptr;
     activeBookmarkSet = savedSet;
     bookmarksHidden = savedHidden;
     hideFilelessBookmarkSets = savedUnfiled;
@@ -330,6 +343,7 @@ TEST_F(ButtonLayoutTest, TopRowButtonsAreDrawnAndTakeTheirClicks) {
       SCOPED_TRACE(c.slot);
       if (c.slot == BTN_SKIPPED_LARGE) v->skippedFiles = 2;
       if (c.slot == BTN_POSTPONED_RELOAD) v->reloadSkipped = 1;
+      if (c.slot == BTN_LOAD_CLIP) emptyClipboard();
       expectClickTaken(c.slot, c.right);
     }
     EXPECT_EQ(bookmarksHidden, 0) << "shown, hidden and shown again";
@@ -443,12 +457,24 @@ TEST_F(ButtonLayoutTest, StateButtonsShowOnlyInTheirState) {
   EXPECT_NE(starts().back().find("http://127.0.0.1/"), std::string::npos);
 }
 
-// The open and clip-URL menus drop down under their buttons, inside the view.
+// The open and clip-URL menus drop down under their buttons, inside the view, also in a menu
+// font that makes them wider than the room right of the window buttons' neighbours.
 TEST_F(ButtonLayoutTest, TheMenusOpenUnderTheirButtons) {
   ASSERT_TRUE(openView());
-  for (int32_t width : {screenWidth(), 700}) {
-    SCOPED_TRACE(width);
-    resize(width);
+  struct Case {
+    int font;
+    bool assist;
+    int32_t width;
+  } cases[] = {{-16, false, screenWidth()}, {-16, false, 900}, {-16, false, 700},
+               // Beside the assistance bar the row starts further right: where the open
+               // button would stand first, its menu would run out of the view.
+               {-26, true, screenWidth()}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(testing::Message() << c.font << (c.assist ? " assist " : " ") << c.width);
+    DeleteObject(menufont);
+    menufont = fixedFont(c.font);
+    settingsStore.setFlag(SET_ASSIST, c.assist);
+    resize(c.width);
     paint();
     ASSERT_GE(rect(BTN_OPEN).left, 0);
     expectClickTaken(BTN_OPEN);
