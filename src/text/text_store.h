@@ -63,6 +63,9 @@ class TextStore {
   int renumber();
   // Back to the initial state; external blocks survive.
   void clear();
+  // Takes back the blocks from index first on, as a load added them (the document header
+  // block 0 stays); the number of file blocks taken back.
+  int32_t dropBlocksFrom(int32_t first);
   void freeSortedIndex();
 
   // By global line number. Lookups never give null: stand-in texts, the null block or a spare
