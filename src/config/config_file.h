@@ -99,9 +99,10 @@ class ConfigFile {
   // The parse of a configuration text as load does it once the text is read; path names the
   // file in messages. 0, 1 or 9 as load.
   int loadFromText(const char *text, int64_t length, const char *path);
-  // Records the line of the position as where the load stopped, and a fatal problem (null for
-  // none) as the load's error; the earliest line of each is kept.
-  void noteLoadStop(const char *position, const char *problem);
+  // Records the line of lineStart, where the reader last stood at a line start, as where the
+  // load stopped, and a fatal problem at the position (null for none) as the load's error; the
+  // earliest line of each is kept.
+  void noteLoadStop(const char *position, const char *problem, const char *lineStart);
   void applyLinuxDefaults(char *text);
   bool parseKeyCommand(char *cursor, int32_t *flags);
   bool hasUserCommand(const char *name) const;

@@ -319,9 +319,12 @@ int keepTimeLine(std::unique_ptr<StringTable> &lines, const char *text) {
 
 }  // namespace
 
-void ConfigFile::noteLoadStop(const char *position, const char *problem) {
+void ConfigFile::noteLoadStop(const char *position, const char *problem, const char *lineStart) {
+  // New lines can go only where the reader stands at the start of a line: in front of the
+  // block or command that the stop lies in.
+  int32_t stop = lineOfPosition(lineStart);
+  if (!loadStopLine || (stop > 0 && stop < loadStopLine)) loadStopLine = stop;
   int32_t line = lineOfPosition(position);
-  if (!loadStopLine || (line > 0 && line < loadStopLine)) loadStopLine = line;
   if (problem && (!loadError[0] || (line > 0 && line < loadErrorLine))) {
     loadErrorLine = line;
     copyBounded(loadError, problem, sizeof loadError);
@@ -391,13 +394,17 @@ int ConfigFile::loadFromText(const char *source, int64_t length, const char *pat
     long number = static_cast<long>(lineOfPosition(at));
     logError(0, "config file holds a NUL byte in line %ld, the rest is not read:", number);
     logMessage("[note] %s", path);
-    noteLoadStop(lineStart, "the file holds a NUL byte; the rest of the file is not read");
+    noteLoadStop(lineStart, "the file holds a NUL byte; the rest of the file is not read", lineStart);
     *lineStart = '\0';
   }
 
   bool versionSeen = false;
   char *p = workingText.get();
+  // Where the reader last stood at the start of a line (a language block may end inside one).
+  const char *lineStart = p;
+  const char *untouched = untouchedText.get();
   while (*p) {
+    if (p == workingText.get() || untouched[p - workingText.get() - 1] == '\n') lineStart = p;
     // a. A user key command, with its continuation lines.
     if (startsWith(p, "on ")) {
       char *command = p + 3;
@@ -435,7 +442,7 @@ int ConfigFile::loadFromText(const char *source, int64_t length, const char *pat
       if (!close) {
         logError(0, "missing </Language> in config after:");
         logMessage("[blue] %.50s", s);
-        noteLoadStop(s, "missing </Language>");
+        noteLoadStop(s, "missing </Language>", lineStart);
         return 1;
       }
       char *after = close + strlen("</Language>");
@@ -471,7 +478,7 @@ int ConfigFile::loadFromText(const char *source, int64_t length, const char *pat
         logMessage("blank at line start in config file line:");
       logMessage("![note] \"%s\"", line);
       logMessage("![note] please remove all superfluous whitespace.");
-      noteLoadStop(line, nullptr);
+      noteLoadStop(line, nullptr, lineStart);
       break;
     }
 
@@ -482,7 +489,7 @@ int ConfigFile::loadFromText(const char *source, int64_t length, const char *pat
         if (close[2]) {
           logError(0, "text not allowed after */ within config line:");
           logMessage("[blue] %.50s", line);
-          noteLoadStop(line, "text not allowed after */");
+          noteLoadStop(line, "text not allowed after */", lineStart);
           return 1;
         }
         continue;
@@ -492,7 +499,7 @@ int ConfigFile::loadFromText(const char *source, int64_t length, const char *pat
         logError(0, "missing block comment close in config after:");
         logMessage("[blue] %.50s", line);
         logMessage("[error] ... need a line containing just */");
-        noteLoadStop(line, "missing block comment close */");
+        noteLoadStop(line, "missing block comment close */", lineStart);
         return 1;
       }
       char *behind = close + 2;
@@ -503,7 +510,7 @@ int ConfigFile::loadFromText(const char *source, int64_t length, const char *pat
           int lineLength = static_cast<int>(strcspn(close, "\r\n"));
           logMessage("[blue] %.*s", lineLength < 50 ? lineLength : 50, close);
           logMessage("[note] within: %.50s", line);
-          noteLoadStop(line, "text not allowed after */");
+          noteLoadStop(line, "text not allowed after */", lineStart);
           return 1;
         }
       }
@@ -538,7 +545,7 @@ int ConfigFile::loadFromText(const char *source, int64_t length, const char *pat
       if (strcmp(key, "config-version") != 0) {
         logError(0, "within config file %s :", path);
         logError(0, "config-version must be first entry.");
-        noteLoadStop(key, "config-version must be first entry.");
+        noteLoadStop(key, "config-version must be first entry.", lineStart);
         return 1;
       }
       configVersion = atoi(value);

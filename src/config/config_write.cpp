@@ -149,14 +149,19 @@ int confSaveSpecial(int flag, FILE *file, int32_t id) {
 
 int writeConfigLine(const char *text, int32_t length, FILE *file) {
   if (length < 0) return logError(2, "int. #211301") + 9;
+  // The line up to its LF, without the CRs at its end: CR CR LF becomes CR LF. A CR inside the
+  // line stays with what follows it, which a language block or a key command still reads.
   int32_t used = 0;
-  while (used < length && text[used] && text[used] != '\r' && text[used] != '\n') used++;
+  while (used < length && text[used] && text[used] != '\n') used++;
+  while (used > 0 && text[used - 1] == '\r') used--;
+  int32_t taken = used;
+  while (taken < length && text[taken] == '\r') taken++;
   if (used > 0) {
     size_t written = fwrite(text, 1, static_cast<size_t>(used), file);
     if (written < static_cast<size_t>(used)) return static_cast<int>(written);
   }
   if (fwrite("\r\n", 1, 2, file) != 2) return used;
-  if (length - used > 5) {
+  if (length - taken > 5) {
     logMessage("[note] warn: config line truncated during save:");
     logMessage("[note] \"%.30s\"...", text);
   }
@@ -234,7 +239,8 @@ int ConfigFile::save() {
       if (memchr(line, '\0', static_cast<size_t>(lineLength))) {
         // A line with a NUL byte goes out as it came: cut there, the unread rest behind it would
         // become settings at the next load.
-        int64_t n = lineLength > 0 && line[lineLength - 1] == '\r' ? lineLength - 1 : lineLength;
+        int64_t n = lineLength;
+        while (n > 0 && line[n - 1] == '\r') n--;
         if (fwrite(line, 1, static_cast<size_t>(n), file) != static_cast<size_t>(n) ||
             fwrite("\r\n", 1, 2, file) != 2)
           status = 11;

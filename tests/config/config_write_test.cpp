@@ -122,7 +122,9 @@ TEST_F(ConfigWrite, LineEndsAreRepairedAndCutLinesReported) {
   } cases[] = {
       {"abc\r\r", "abc\r\n", false},
       {"", "\r\n", false},
-      {"abc\rdefghijk", "abc\r\n", true},
+      // A CR inside the line stays: a language block or a key command reads on behind it.
+      {"abc\rdefghijk", "abc\rdefghijk\r\n", false},
+      {std::string("abc\0defghijk", 11), "abc\r\n", true},
   };
   for (const Case &c : cases) {
     clearMessageRing();

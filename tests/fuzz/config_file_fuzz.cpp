@@ -74,16 +74,15 @@ std::string snapshot() {
   return out;
 }
 
-// A value as a line can carry it: no line breaks, no white space at its ends (the reader drops
-// it), no '=' in front (refused there), at most size characters.
+// A value as a line can carry it: no line breaks or NUL bytes, no white space at its ends (the
+// reader drops it), no '=' in front (refused there), at most size characters.
 std::string lineValue(const std::string &text, size_t size) {
   std::string v;
   for (char c : text)
-    if (c != '\r' && c != '\n') v += c;
-  size_t a = v.find_first_not_of(" \t");
+    if (c != '\r' && c != '\n' && c != '\0') v += c;
+  size_t a = v.find_first_not_of(" \t=");
   if (a == std::string::npos) return "";
-  v = v.substr(a, v.find_last_not_of(" \t") - a + 1);
-  while (!v.empty() && v[0] == '=') v.erase(0, 1);
+  v = v.substr(a);
   if (v.size() > size) v.resize(size);
   a = v.find_last_not_of(" \t");
   return a == std::string::npos ? "" : v.substr(0, a + 1);

@@ -191,6 +191,9 @@ config_inputs = {
     'nul-byte': config(b'config-version 1\nsearchdelay 900\nfilemask a\0b\nmaxload 300\n', (7, b'no')),
     # new lines go in front of the line where the reading stopped
     'indented-line': config(b'config-version 1\n  indented\nmaxload 300\n', (7, b'no')),
+    # found: a save cut a line at a CR inside it, and with it the end of a language block
+    'cr-inside-line': config(b'config-version 156\r\n<Language name="x">\r\x02</Language>\r>\n',
+                             (200, b'1:2:3:4')),
 }
 
 
