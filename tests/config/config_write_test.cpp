@@ -296,6 +296,12 @@ TEST_F(ConfigWrite, NewLinesGoWhereTheLastLoadStoppedReading) {
   } cases[] = {
       {"indented line", "config-version 1\nsearchdelay 900\n  indented\nmaxload 300\n", 0,
        "config-version 1\r\nsearchdelay 900\r\n\r\nautofilter no\r\n  indented\r\nmaxload 300\r\n"},
+      // The reader stops behind the block's end, inside its last line: new lines go in front
+      // of the block.
+      {"stop inside a language block's last line",
+       "config-version 1\n<Language name=\"x\">\n</Language>\r  tail\nmaxload 300\n", 0,
+       "config-version 1\r\n\r\nautofilter no\r\n<Language name=\"x\">\r\n</Language>\r  tail\r\n"
+       "maxload 300\r\n"},
       {"open block comment", "config-version 1\n/*\nmaxload 300\n", 1,
        "config-version 1\r\n\r\nautofilter no\r\n/*\r\nmaxload 300\r\n"},
       // The version line goes first; the old one later on is then an unknown key word.
