@@ -162,8 +162,8 @@ void dropLoadTargetSince(int64_t mark, const char *archiveName) {
   TextStore *store = loadTarget.store;
   if (!store || mark < 0 || mark > store->blockCount()) return;
   int32_t dropped = store->dropBlocksFrom(static_cast<int32_t>(mark));
-  logError(0, "damaged archive dropped from the load, %ld files taken out: %s", static_cast<long>(dropped),
-           archiveName ? archiveName : "");
+  logError(0, "damaged archive dropped from the load, %ld files taken out: %s",
+           static_cast<long>(dropped), archiveName ? archiveName : "");
 }
 
 int onLoadFile(const char *fileName, int64_t *outLines, int64_t *outBytes) {

@@ -39,8 +39,11 @@ std::string zipName(const std::string &b, size_t at, size_t length) {
   return name;
 }
 
-// The list keeps names as texts: up to a NUL byte.
-std::string asText(const std::string &name) { return name.substr(0, strnlen(name.c_str(), name.size())); }
+// The list keeps names as texts, up to a NUL byte, and without a leading ".\".
+std::string asText(const std::string &name) {
+  std::string text = name.substr(0, strnlen(name.c_str(), name.size()));
+  return text.compare(0, 2, ".\\") == 0 ? text.substr(2) : text;
+}
 
 // The central directory as the format lays it out: the end record searched backwards from 22
 // bytes before the end, then the central headers from its offset on; a byte that starts no
@@ -128,7 +131,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
 
   FileList directory;
   FUZZ_CHECK(readZipDirectory(path.c_str(), &directory) == 0);
-  FUZZ_CHECK(same(listed(directory), centralEntries(bytes, toolSettings.withDirs != 0)));
+  const std::vector<Entry> central = centralEntries(bytes, toolSettings.withDirs != 0);
+  if (!same(listed(directory), central)) {
+    for (const Entry &e : central) fprintf(stderr, "  want <%s> %lld\n", e.name.c_str(), (long long)e.size);
+    for (const Entry &e : listed(directory)) fprintf(stderr, "  got  <%s> %lld\n", e.name.c_str(), (long long)e.size);
+  }
+  FUZZ_CHECK(same(listed(directory), central));
 
   FileList local;
   ZMTMD5 md5;
