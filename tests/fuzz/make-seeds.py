@@ -194,6 +194,9 @@ config_inputs = {
     # found: a save cut a line at a CR inside it, and with it the end of a language block
     'cr-inside-line': config(b'config-version 156\r\n<Language name="x">\r\x02</Language>\r>\n',
                              (200, b'1:2:3:4')),
+    # found: new settings went in front of the line the reading stopped in, inside a language block
+    'stop-inside-block': config(b'config-version 156\r\n<Language name="x">\r\n</Language>\r  tail\r\n',
+                                (7, b'no')),
 }
 
 
