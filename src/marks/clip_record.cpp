@@ -90,6 +90,7 @@ void ClipRecord::clear() {
   freeText();
   byteCount = lineCount = wordCount = 0;
   shortForm[0] = status[0] = head[0] = '\0';
+  ownSequence = 0;
 }
 
 namespace {

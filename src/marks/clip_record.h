@@ -37,6 +37,9 @@ class ClipRecord {
   char shortForm[100] = {};
   char status[200] = {};
   char head[1024] = {};
+  // The clipboard's sequence number once our last copy was on it: a later number means another
+  // program has put something there since, and a paste takes that instead of our copy.
+  uint32_t ownSequence = 0;
 };
 extern ClipRecord clipRecord;
 

@@ -10,6 +10,11 @@ class TextView;
 using ClipboardFailHookFn = bool (*)(int step);
 extern ClipboardFailHookFn clipboardFailHook;
 
+// The text a paste takes, as ClipRecord::lastText gives it (a new copy, or only the length):
+// the clipboard's own text once another program has changed it since our last copy, else that
+// copy. noText is set, and null returned, when there is no text.
+char *pasteText(uint8_t *noText, int64_t *length, int lengthOnly);
+
 // The view that has the clip dialog open, null when none.
 extern TextView *clipDialogOwner;
 bool clipDialogOpen();

@@ -59,6 +59,8 @@ int ClipRecord::copyText(const char *from) {
     return logError(0, "clipboard #4") + 9;
   }
   CloseClipboard();
+  // Taken after the close: Wine counts the close as a change of its own.
+  ownSequence = GetClipboardSequenceNumber();
   if (lineCount > 1)
     snprintf(status, sizeof status, "copied %d lines", static_cast<int>(lineCount));
   else
@@ -66,6 +68,50 @@ int ClipRecord::copyText(const char *from) {
   setText(from);
   clipIgnoreUntil = currentTick() + clipWriteDelay;
   return 0;
+}
+
+namespace {
+
+// The clipboard's plain text as a new copy (free it); null when it holds none or cannot be
+// opened (logged).
+char *systemClipboardText() {
+  if (!IsClipboardFormatAvailable(CF_TEXT)) return nullptr;
+  HWND owner = viewCount > 0 && viewTable[0] ? viewTable[0]->window : nullptr;
+  if (!OpenClipboard(owner)) {
+    logError(0, "cannot open the clipboard to read it");
+    return nullptr;
+  }
+  char *copy = nullptr;
+  HANDLE data = GetClipboardData(CF_TEXT);
+  const char *text = data ? static_cast<const char *>(GlobalLock(data)) : nullptr;
+  if (text) {
+    // The block need not end in a NUL: its size bounds the text.
+    size_t length = strnlen(text, GlobalSize(data));
+    copy = static_cast<char *>(malloc(length + 1));
+    if (copy) {
+      memcpy(copy, text, length);
+      copy[length] = '\0';
+    } else {
+      reportOutOfMemory(__LINE__, static_cast<int64_t>(length + 1));
+    }
+    GlobalUnlock(data);
+  }
+  CloseClipboard();
+  return copy;
+}
+
+}  // namespace
+
+char *pasteText(uint8_t *noText, int64_t *length, int lengthOnly) {
+  if (clipRecord.hasText() && GetClipboardSequenceNumber() == clipRecord.ownSequence)
+    return clipRecord.lastText(noText, length, lengthOnly);
+  char *text = systemClipboardText();
+  if (noText) *noText = text ? 0 : 1;
+  if (!text) return nullptr;
+  if (length) *length = static_cast<int64_t>(strlen(text));
+  if (!lengthOnly) return text;
+  free(text);
+  return nullptr;
 }
 
 namespace {
@@ -161,12 +207,6 @@ int TextView::showCopyStatus() {
   if (infoBoxKind == 2) showStatsInfo(false, 0, 0);
   refresh();
   return 0;
-}
-
-// How the clipboard is loaded into a text is not worked out yet.
-int TextView::loadClipboard(int) {
-  showStatus("this function is not available.", 1, 0);
-  return 9;
 }
 
 bool clipDialogOpen() { return clipDialogOwner != nullptr; }

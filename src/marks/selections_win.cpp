@@ -12,6 +12,7 @@
 #include "marks/bookmarks.h"
 #include "marks/clip_copy.h"
 #include "marks/clip_record.h"
+#include "marks/clipboard.h"
 #include "marks/selection_text.h"
 #include "render/syntax_colouring.h"
 #include "search/word_dictionary.h"
@@ -413,7 +414,7 @@ int TextView::insertIntoMask(const char *text) {
 int TextView::pasteClipboard(int importOnly) {
   uint8_t none = 0;
   int64_t length = 0;
-  char *text = clipRecord.lastText(&none, &length, 0);
+  char *text = pasteText(&none, &length, 0);
   if (!text) return 0;
   if (strncmp(text, kBookmarkListHeader, strlen(kBookmarkListHeader)) == 0) {
     showBookmarkImportSummary(importBookmarkList(text));

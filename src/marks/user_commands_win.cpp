@@ -16,6 +16,7 @@
 #include "config/config_file.h"
 #include "config/settings_store.h"
 #include "marks/clip_record.h"
+#include "marks/clipboard.h"
 #include "marks/jumps.h"
 #include "marks/user_command_text.h"
 #include "marks/user_commands.h"
@@ -95,7 +96,7 @@ int mouseTextFor(void *context, int whole, char *out, int32_t size) {
 char *clipTextFor(void *) {
   uint8_t none = 0;
   int64_t length = 0;
-  return clipRecord.lastText(&none, &length, 0);
+  return pasteText(&none, &length, 0);
 }
 
 // The current file as commands see it: the workspace path stands in for none, one trailing

@@ -59,6 +59,29 @@ bool blankText(const char *text) {
   return true;
 }
 
+// The text of a bookmark's row: its label; a bookmark made without one (not a remark) shows its
+// line's text instead, as much as the bar is wide, so that such entries can be told apart.
+void bookmarkRowText(HDC dc, const ViewPosition *b, int32_t barWidth, char *out, size_t size) {
+  if (b->remarkOnly || !blankText(b->clipText) || !b->lineText[0]) {
+    snprintf(out, size, "%-50.50s", b->clipText);
+    return;
+  }
+  char line[sizeof b->lineText];
+  const char *from = b->lineText;
+  while (*from == ' ' || *from == '\t') ++from;
+  int32_t n = 0;
+  for (; *from && n < static_cast<int32_t>(sizeof line) - 1; ++from)
+    line[n++] = *from == '\t' || *from == '\r' || *from == '\n' ? ' ' : *from;
+  while (n > 0 && line[n - 1] == ' ') --n;
+  line[n] = 0;
+  INT fit = n;
+  SIZE extent = {0, 0};
+  if (n > 0 && barWidth > 0 && GetTextExtentExPointA(dc, line, n, barWidth, &fit, nullptr, &extent))
+    line[fit < n ? fit : n] = 0;
+  // Padded as the labels are, so that the row's paper fills the bar.
+  snprintf(out, size, "%-50s", line);
+}
+
 // Splits a text at line feeds into (start, length) pieces.
 template <typename Fn>
 void eachLine(const char *text, Fn fn) {
@@ -174,8 +197,8 @@ void TextView::drawBookmarkBar(HDC dc) {
     if (firstY < 0) firstY = y;
     lastY = y;
 
-    char label[51];
-    snprintf(label, sizeof label, "%-50.50s", b->clipText);
+    char label[sizeof b->lineText + 50];
+    bookmarkRowText(dc, b, right - left, label, sizeof label);
     bool blankRemark = b->remarkOnly && blankText(b->clipText);
     bool findMatch = findMask && (search.matchLine(b->clipText, 0, pos.findExpr, search.searchMap,
                                                    nullptr, nullptr, 0) ||

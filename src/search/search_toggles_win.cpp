@@ -5,6 +5,7 @@
 
 #include "config/config_file.h"
 #include "marks/clip_record.h"
+#include "marks/clipboard.h"
 #include "marks/clip_words.h"
 #include "text/app_log.h"
 #include "view/gui_seams.h"
@@ -76,12 +77,12 @@ void TextView::toggleClipWordGroup() {
   } else {
     uint8_t none = 0;
     int64_t length = 0;
-    clipRecord.lastText(&none, &length, 1);
+    pasteText(&none, &length, 1);
     if (length > kClipWordGroupMax) {
       showStatus("Clipboard text too large. Select less than 1 MB.", 1, 0);
       return;
     }
-    char *copy = clipRecord.lastText(&none, &length, 0);
+    char *copy = pasteText(&none, &length, 0);
     if (!copy) return;
     char *group = buildClipWordGroup(copy, length, search.searchMap);
     free(copy);

@@ -311,6 +311,68 @@ int32_t TextStore::dropBlocksFrom(int32_t first) {
   return dropped;
 }
 
+void TextStore::takeOver(TextStore &other) {
+  if (&other == this) return;
+  clear();
+  other.freeSortedIndex();
+  for (int32_t i = 0; i < other.blocksUsed; i++) {
+    blocks[i] = other.blocks[i];
+    other.blocks[i] = nullptr;
+    if (blocks[i]) blocks[i]->store = this;
+  }
+  blocksUsed = other.blocksUsed;
+  blockCapacity = other.blockCapacity;
+  ownBuffer = other.ownBuffer;
+  ownsBuffer = other.ownsBuffer;
+  isSnapfile = other.isSnapfile;
+  colourText = other.colourText;
+  prefixMode = other.prefixMode;
+  sameLinePrefix = other.sameLinePrefix;
+  memcpy(prefix, other.prefix, sizeof prefix);
+  prefixLen = other.prefixLen;
+  editsDirty = other.editsDirty;
+  unsavedEdits = other.unsavedEdits;
+  other.ownBuffer = nullptr;
+  other.ownsBuffer = 0;
+  other.blocksUsed = 0;
+  other.clear();
+  renumber();
+}
+
+int TextStore::appendFilesOf(TextStore &other) {
+  if (&other == this || other.blocksUsed <= 1) {
+    other.clear();
+    return 0;
+  }
+  if (blocksUsed == 0) {
+    takeOver(other);
+    return 0;
+  }
+  // Block 0 of the other store holds its document header; its files need this store's prefix to
+  // be seen as files here.
+  if (other.colourText != colourText || other.prefixLen != prefixLen ||
+      strncmp(other.prefix, prefix, static_cast<size_t>(prefixLen)) != 0 ||
+      other.sameLinePrefix != sameLinePrefix)
+    return 9;
+  int32_t moving = other.blocksUsed - 1;
+  if (blocksUsed + moving > kBlockSlots - kBlockReserve) return 9;
+  TextBlock *last = blocks[blocksUsed - 1];
+  if (last && last->isOpen()) last->close();
+  freeSortedIndex();
+  other.freeSortedIndex();
+  for (int32_t i = 1; i < other.blocksUsed; i++) {
+    TextBlock *block = other.blocks[i];
+    other.blocks[i] = nullptr;
+    if (block && block->isOpen()) block->close();
+    if (block) block->store = this;
+    blocks[blocksUsed++] = block;
+  }
+  other.blocksUsed = 1;
+  other.clear();
+  renumber();
+  return 0;
+}
+
 void TextStore::freeSortedIndex() {
   sortedIndex.reset();
   cacheStart = cacheEnd = cacheIndex = 0;

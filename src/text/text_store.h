@@ -66,6 +66,13 @@ class TextStore {
   // Takes back the blocks from index first on, as a load added them (the document header
   // block 0 stays); the number of file blocks taken back.
   int32_t dropBlocksFrom(int32_t first);
+  // A finished load into another store replaces what this one holds: its blocks and header
+  // move here, the other is left empty.
+  void takeOver(TextStore &other);
+  // The files of a finished load into another store follow this store's last block (the other's
+  // document header stays behind; the other is left empty). 9, and nothing moved, when the other
+  // store's text has another format (prefix, colour text) or the blocks do not fit the table.
+  int appendFilesOf(TextStore &other);
   void freeSortedIndex();
 
   // By global line number. Lookups never give null: stand-in texts, the null block or a spare

@@ -17,6 +17,7 @@
 #include "base/text_utils.h"
 #include "base/tool_settings.h"
 #include "base/user_break.h"
+#include "commands/library_start.h"
 #include "config/background_image.h"
 #include "config/command_line.h"
 #include "config/config_file.h"
@@ -223,10 +224,11 @@ static int parseStartupParms(const char *text, int flags) {
   return startupExitAsked ? 9 : rc;
 }
 
-// Step 7 of the start-up load: the main store receives the lines of a fresh load.
-static void prepareStartupTarget() {
+// Step 7 of the start-up load, and of every later load: the store receives the lines of a fresh
+// load.
+static void prepareLoadTarget(TextStore *target) {
   loadState = 1;
-  loadTarget.store = &mainText;
+  loadTarget.store = target;
   loadTarget.block = nullptr;
   skipFileHook = nullptr;
   snapLineSink = onSnapLine;
@@ -238,22 +240,16 @@ static void prepareStartupTarget() {
   armLoadTimers();
   resetLoadStats(0);
   logMessage(" ");
-  mainText.beginLoad();
+  target->beginLoad();
 }
 
-// A load's target lasts as long as the load: once the store is finished (or the load given up),
-// nothing may still write lines into it.
-struct StartupTargetScope {
-  StartupTargetScope() { prepareStartupTarget(); }
-  ~StartupTargetScope() { loadTarget = LoadTarget(); }
-  StartupTargetScope(const StartupTargetScope &) = delete;
-  StartupTargetScope &operator=(const StartupTargetScope &) = delete;
-};
+LoadTargetScope::LoadTargetScope(TextStore *target) { prepareLoadTarget(target); }
+LoadTargetScope::~LoadTargetScope() { loadTarget = LoadTarget(); }
 
 // A single snapshot or interleaved-attributes file: the file core reads it as it is.
 static int loadSingleTextFile(TextView *view, const char *name, int *exitCode) {
   BusyScope busy(1, view);
-  StartupTargetScope target;
+  LoadTargetScope target(&mainText);
   int rc;
   if (colourTextStart) {
     // Text and attribute lines go into the store as they are: its first line makes it a
@@ -313,7 +309,7 @@ static int runStartupLoad(TextView *view, const char *text, bool folderStart, in
     mainText.finish();
     return 0;
   }
-  StartupTargetScope target;
+  LoadTargetScope target(&mainText);
   int32_t files = 0, folders = 0;
   int64_t bytes = 0;
   int rc = startTreeLoadThread(view, 2, &files, &folders, &bytes);
@@ -345,6 +341,9 @@ static bool endStartup(int *exitCode, int code) {
 bool appInit(HINSTANCE instance, const char *commandLine, int showCommand, int *exitCode) {
   *exitCode = 0;
   quitValue = 0;
+  // The library's layers fill in their shutdown steps and the hooks the lower layers read before
+  // any of it runs; without this the exit would free only a part of what it holds.
+  startLibrary();
   // 1-5: the global services.
   HRESULT ole = OleInitialize(nullptr);
   if (FAILED(ole))

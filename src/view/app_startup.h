@@ -50,6 +50,18 @@ class BusyScope {
   BusyScope &operator=(const BusyScope &) = delete;
 };
 
+class TextStore;
+// While it lives, the file layer's lines of a fresh load go into the store: the hooks and the
+// header state are set as for the start-up load, and cleared again at its end, so that nothing
+// writes into the store once the load is over.
+class LoadTargetScope {
+ public:
+  explicit LoadTargetScope(TextStore *target);
+  ~LoadTargetScope();
+  LoadTargetScope(const LoadTargetScope &) = delete;
+  LoadTargetScope &operator=(const LoadTargetScope &) = delete;
+};
+
 extern char startFileName[552];
 extern uint8_t colourTextStart;
 extern uint8_t startupDone;

@@ -502,16 +502,6 @@ void TextView::showStatsInfo(bool asTooltip, int32_t x, int32_t y) {
   hoverButton(buttonRect(BTN_STATS), x, y, text, 1);
 }
 
-// Loading from dialogs and from the clipboard has no form in this program yet.
-int TextView::openLoadDialog(int32_t) {
-  showStatus("this function is not available.", 1, 0);
-  return 9;
-}
-int TextView::loadClipboardList(int) {
-  showStatus("this function is not available.", 1, 0);
-  return 9;
-}
-
 // ---- Releases.
 
 void TextView::onFilterButton(int32_t x, int32_t y, int right, bool icon) {

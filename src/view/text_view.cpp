@@ -96,6 +96,8 @@ int TextView::createWindow(HWND parent, int32_t x, int32_t y, int32_t w, int32_t
                            parent, nullptr, appInstance, nullptr);
   if (!window) return 9;
   SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+  // Folders and files dropped on the view are loaded (Wine hands X drops over).
+  DragAcceptFiles(window, TRUE);
   measureFonts(nullptr);
   // The time-of-day background is looked at first after a second, then every ten.
   armTimer(window, 7, 1000);

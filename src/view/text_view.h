@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <string>
 
 #include "base/printf_format.h"
 #include "base/tables.h"
@@ -948,6 +949,17 @@ class TextView {
   // an address; the clipboard 0 load, 1 append, 2 reset; the list loads open or append.
   int openLoadDialog(int32_t mode);
   int loadClipboardList(int append);
+  // Loads the names (folders, files, archives, addresses; the list, else the one name) as the
+  // command line does: open replaces the loaded texts, append adds to them. A load that fails,
+  // or finds nothing, leaves the loaded text as it was. 0, 1 stopped with nothing loaded, 9.
+  int loadNames(StringTable *names, const char *name, int append);
+  // Files dropped on the view load as the open action would, appended with CONTROL held (or
+  // always with appenddragdrop); the drop handle is finished here.
+  int onDropFiles(HDROP drop);
+  // CONTROL+O: the open menu under the open button, or the open dialog where it cannot show.
+  void openMenuByKey();
+  // Before the loaded text is replaced: the open bookmark set is written when it changed.
+  void saveChangedBookmarkSet();
 };
 
 // The bookmark table, shared by all views.
@@ -982,6 +994,16 @@ INT_PTR CALLBACK openByNameDialogProc(HWND dialog, UINT msg, WPARAM wp, LPARAM l
 INT_PTR CALLBACK appendByNameDialogProc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp);
 // The text the dialogs 600 and 601 leave behind.
 extern char byNameDialogText[491];
+// Stands in for the folder chooser (folder true) and the file chooser of the load dialogs when
+// set: fills path (size bytes) and gives true when something was chosen.
+using LoadChooserHookFn = bool (*)(bool folder, const char *title, char *path, int32_t size);
+extern LoadChooserHookFn loadChooserHook;
+// An absolute file name (drive letter or share) or an http:// or ftp:// address.
+bool isAbsoluteNameOrAddress(const char *name);
+// The names of a list text, one a line (blanks and surrounding double quotes dropped, empty
+// lines skipped), into the table; the number of lines that are no absolute name or address (the
+// first ten of them into badLines, one a line), -1 when memory runs out.
+int parseNameList(const char *text, StringTable *names, std::string *badLines);
 
 // Kills timers 1 to 20 of every view window; 16 (the file monitor) stays while busy.
 void killAllViewTimers();

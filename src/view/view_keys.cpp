@@ -421,6 +421,7 @@ void TextView::onControlLetter(char letter) {
       break;
     case 'M': setPathMask("", 0); break;
     case 'N': narrowToCurrentFile(shiftDown); break;
+    case 'O': openMenuByKey(); break;
     case 'P':
       if (shiftDown) applyPowerSettings(); else cycleMaxSearchDelay();
       break;
@@ -436,7 +437,7 @@ void TextView::onControlLetter(char letter) {
     case 'Z':
       if (shiftDown) stepForward(0); else stepBack(0);
       break;
-    default:  // K, O, Q and S only offer their user key.
+    default:  // K, Q and S only offer their user key.
       break;
   }
 }

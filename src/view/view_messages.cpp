@@ -80,6 +80,11 @@ static LRESULT onBusyMessage(TextView *view, HWND hwnd, UINT msg, WPARAM wp, LPA
       logMessage("[note] monitor stopped during reload.");
     return DefWindowProcA(hwnd, msg, wp, lp);
   }
+  // A drop while loading loads nothing; its handle is ours to free.
+  if (msg == WM_DROPFILES) {
+    DragFinish(reinterpret_cast<HDROP>(wp));
+    return 0;
+  }
   // Closing a window while loading stops the load; the window stays.
   if (msg == WM_CLOSE) {
     view->closeOrExit(1);
@@ -318,6 +323,9 @@ LRESULT TextView::onMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       return 0;
     case WM_DRAWCLIPBOARD:
       return onClipboardNotice(this, msg, wp, lp);
+    case WM_DROPFILES:
+      onDropFiles(reinterpret_cast<HDROP>(wp));
+      return 0;
     case WM_TIMER:
       onTimer(wp);
       return 0;

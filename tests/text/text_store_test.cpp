@@ -104,6 +104,56 @@ TEST_F(TextStoreTest, BlocksTakeNamesTimesAndSizesFromTheirHeaders) {
   EXPECT_EQ(store->blockByName("c:\\docs\\b.cpp"), nullptr);
 }
 
+// A load into a store of its own either replaces a store's text or follows its files; until
+// then the text stays as it is.
+TEST_F(TextStoreTest, AFinishedLoadReplacesOrFollowsTheText) {
+  feed(*store, kTwoFiles);
+  ASSERT_EQ(store->finish(), 0);
+  auto fresh = std::make_unique<TextStore>();
+  feed(*fresh, ":snapfile zmt,1.0.7,lprefix=:file:,memory\n\n:file:\nC:\\new\\c.txt\nnew line\n\n");
+  ASSERT_EQ(fresh->finish(), 0);
+  ASSERT_EQ(store->appendFilesOf(*fresh), 0);
+  EXPECT_EQ(fresh->blockCount(), 0);
+  EXPECT_EQ(fresh->lineCount(), 0);
+  ASSERT_EQ(store->blockCount(), 4) << "the other's document header stays behind";
+  TextBlock *added = store->blockAt(3);
+  EXPECT_STREQ(added->fileName(), "C:\\new\\c.txt");
+  EXPECT_EQ(added->store, store.get());
+  EXPECT_EQ(added->firstLine, 11);
+  EXPECT_EQ(store->lineCount(), 15);
+  EXPECT_STREQ(store->line(13), "new line ");
+  EXPECT_EQ(store->blockForLine(13, nullptr, nullptr, 0), added);
+  EXPECT_EQ(store->blockByName("C:\\new\\c.txt"), added);
+  EXPECT_STREQ(store->blockAt(1)->fileName(), "C:\\docs\\readme.txt");
+
+  // A text of another format cannot follow; both stay as they were.
+  auto other = std::make_unique<TextStore>();
+  feed(*other, ":snapfile zmt,1.0.7,lprefix=:f:,memory\n\n:f:\nC:\\x.txt\nx\n\n");
+  ASSERT_EQ(other->finish(), 0);
+  ASSERT_EQ(other->blockCount(), 2);
+  EXPECT_EQ(store->appendFilesOf(*other), 9);
+  EXPECT_EQ(store->blockCount(), 4);
+  EXPECT_EQ(other->blockCount(), 2);
+
+  // Replacing frees this store's text and takes all of the other's, header and prefix too.
+  store->takeOver(*other);
+  EXPECT_EQ(other->blockCount(), 0);
+  EXPECT_EQ(other->lineCount(), 0);
+  ASSERT_EQ(store->blockCount(), 2);
+  EXPECT_STREQ(store->prefixText(), ":f:");
+  EXPECT_STREQ(store->blockAt(1)->fileName(), "C:\\x.txt");
+  EXPECT_EQ(store->blockAt(1)->store, store.get());
+  EXPECT_EQ(store->lineCount(), 6);
+  EXPECT_STREQ(store->line(4), "x ");
+  EXPECT_EQ(store->blockByName("C:\\docs\\readme.txt"), nullptr);
+
+  // Following an empty store is taking its place.
+  auto empty = std::make_unique<TextStore>();
+  EXPECT_EQ(empty->appendFilesOf(*store), 0);
+  EXPECT_EQ(empty->blockCount(), 2);
+  EXPECT_EQ(store->blockCount(), 0);
+}
+
 TEST_F(TextStoreTest, HeaderNumbersAtThe64BitEdge) {
   // Hexadecimal saturates instead of wrapping negative; a negative size is no size.
   struct Case {

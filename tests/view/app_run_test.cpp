@@ -3,11 +3,15 @@
 #include <string>
 #include <vector>
 
+#include "base/color_markup.h"
+#include "base/library_lifecycle.h"
 #include "base/message_box.h"
 #include "base/process_exit.h"
 #include "config/config_file.h"
 #include "config/settings_store.h"
 #include "config/setup_dialog.h"
+#include "files/file_set.h"
+#include "files/general_options.h"
 #include "support/temp_file.h"
 #include "text/app_log.h"
 #include "text/load_target.h"
@@ -98,6 +102,29 @@ TEST_F(StartupTest, FolderStartShowsItsLines) {
   // A clean start logs no error.
   for (int i = 0; i < kMessageRingUsed; ++i)
     EXPECT_EQ(strstr(messageRing[i], "[error]"), nullptr) << messageRing[i];
+}
+
+// The test program has started the library itself; the program's own start must do it too, or
+// the exit frees only a part of what the library holds and -upat's mask characters never reach
+// the colour markup.
+TEST_F(StartupTest, StartPreparesEveryShutdownStep) {
+  ShutdownStepFn saved[SHUTDOWN_STEP_COUNT];
+  for (int i = 0; i < SHUTDOWN_STEP_COUNT; i++) {
+    saved[i] = shutdownStep(static_cast<ShutdownStep>(i));
+    // The base layer's own step is there without any start.
+    if (i != SHUTDOWN_UNBUFFERED_READ) setShutdownStep(static_cast<ShutdownStep>(i), nullptr);
+  }
+  static const char kDefault = '?';
+  markupNotChar = markupRunChar = &kDefault;
+  bool started = start("");
+  for (int i = 0; i < SHUTDOWN_STEP_COUNT; i++) {
+    EXPECT_NE(shutdownStep(static_cast<ShutdownStep>(i)), nullptr) << "step " << i;
+    if (!shutdownStep(static_cast<ShutdownStep>(i)))
+      setShutdownStep(static_cast<ShutdownStep>(i), saved[i]);
+  }
+  EXPECT_EQ(markupNotChar, &maskNotChar);
+  EXPECT_EQ(markupRunChar, &runChar);
+  EXPECT_TRUE(started) << boxCaptions();
 }
 
 TEST_F(StartupTest, ConfiguredLoadLimitIsKept) {

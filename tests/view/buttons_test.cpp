@@ -229,8 +229,13 @@ TEST_F(ButtonsTest, AnOpenMenuItemWinsOverAButtonBelowIt) {
   ASSERT_TRUE(item.present());
   POINT p = {(item.left + item.right) / 2, (item.top + item.bottom) / 2};
   rect(BTN_CLOSE).set(p.x - 5, p.y - 5, 10, 10);
+  // The item loads the clipboard, which holds nothing.
+  ASSERT_TRUE(OpenClipboard(nullptr));
+  EmptyClipboard();
+  CloseClipboard();
+  clipRecord.clear();
   EXPECT_EQ(v->onButtonClick(p.x, p.y, 0), 1);
-  EXPECT_STREQ(v->statusTextOf(), "this function is not available.");
+  EXPECT_STREQ(v->statusTextOf(), "the clipboard holds no text to load.");
   EXPECT_EQ(v->openMenu.open, 0) << "the click closes the menu";
   EXPECT_EQ(viewCount, 1) << "the close button did not act";
 }

@@ -202,15 +202,17 @@ TEST_F(ClipDialogTest, TheLoadButtonsEndTheDialogUnlessItIsKeptOpen) {
   // A click on 964 behind the load button only counts while the dialog is still open.
   ClipSettings &s = configFile.clip;
   s.autoReload = 1;
+  cliptest::putOnClipboard("appended");
   EXPECT_EQ(run([&](HWND dialog) {
               click(dialog, 961);
               click(dialog, 964, 1);
             }),
             0);
   viewtest::drainMessages();
-  EXPECT_STREQ(view->statusTextOf(), "this function is not available.");
+  EXPECT_STREQ(view->statusTextOf(), "clip: 1 lines now.");
   EXPECT_EQ(s.autoReload, 1);
   view->statusText[0] = '\0';
+  cliptest::putOnClipboard("loaded\r\nin two lines");
   EXPECT_EQ(run([&](HWND dialog) {
               CheckDlgButton(dialog, 981, BST_CHECKED);
               click(dialog, 960);
@@ -218,7 +220,7 @@ TEST_F(ClipDialogTest, TheLoadButtonsEndTheDialogUnlessItIsKeptOpen) {
               click(dialog, 980);
             }),
             0);
-  EXPECT_STREQ(view->statusTextOf(), "this function is not available.");
+  EXPECT_STREQ(view->statusTextOf(), "clip: 2 lines loaded.");
   EXPECT_EQ(s.autoReload, 0);
 }
 

@@ -104,12 +104,13 @@ TEST_F(SwitchesTest, TheWordGroupColoursWordsByTheLastCopy) {
   TextView *v = open({{"c:\\a\\one.txt", {"x"}}});
   ASSERT_NE(v, nullptr);
   EXPECT_EQ(wordMarks(v, "alpha"), ".....");
-  // Nothing copied yet: the switch stays off without a word.
+  // Nothing copied yet, here or elsewhere: the switch stays off without a word.
+  cliptest::emptyClipboard();
   v->statusText[0] = '\0';
   v->toggleClipWordGroup();
   EXPECT_FALSE(v->clipWordGroup);
   EXPECT_STREQ(v->statusTextOf(), "");
-  clipRecord.setText("alpha beta");
+  cliptest::keepOwnCopy("alpha beta");
   v->toggleClipWordGroup();
   ASSERT_TRUE(v->clipWordGroup);
   EXPECT_STREQ(v->statusTextOf(), "Clipboard word group match on.");
@@ -124,11 +125,11 @@ TEST_F(SwitchesTest, AMegabyteIsTheLargestWordGroup) {
   TextView *v = open({{"c:\\a\\one.txt", {"x"}}});
   ASSERT_NE(v, nullptr);
   std::string text(1000000, 'a');
-  clipRecord.setText(text.c_str());
+  cliptest::keepOwnCopy(text.c_str());
   v->toggleClipWordGroup();
   EXPECT_TRUE(v->clipWordGroup);
   v->toggleClipWordGroup();
-  clipRecord.setText((text + "b").c_str());
+  cliptest::keepOwnCopy((text + "b").c_str());
   v->toggleClipWordGroup();
   EXPECT_FALSE(v->clipWordGroup);
   EXPECT_STREQ(v->statusTextOf(), "Clipboard text too large. Select less than 1 MB.");

@@ -47,6 +47,19 @@ inline void putOnClipboard(const char *text) {
   CloseClipboard();
 }
 
+inline void emptyClipboard() {
+  ASSERT_TRUE(OpenClipboard(nullptr));
+  EmptyClipboard();
+  CloseClipboard();
+}
+
+// The text as the program's own last copy, as a copy leaves the record, without the clipboard:
+// a paste takes it until another program changes the clipboard.
+inline void keepOwnCopy(const char *text) {
+  clipRecord.setText(text);
+  clipRecord.ownSequence = GetClipboardSequenceNumber();
+}
+
 class ClipViewTest : public viewtest::FrameTest {
  protected:
   void SetUp() override {

@@ -109,7 +109,7 @@ TEST_F(OverlaysTest, BookmarkColoursFollowTheirState) {
       {"current", 2, 2, 0x906060, 0xFFF0E0},
       {"blank remark", 3, 3, 0, 0},
       {"find match", 4, 1, 0xFF0000, 0xEEEEEE},
-      {"line text match", 5, 1, 0xEEEEEE, 0xEEEEEE},  // an empty label: blanks only
+      {"line text match", 5, 1, 0xFF0000, 0xEEEEEE},  // an empty label shows the line
       {"path match", 6, 1, 0xDD00DD, 0xF5F5F5},
       {"other", 7, 1, 0x000000, 0xFFFFFF},
       {"other, not current", 2, 1, 0x000000, 0xFFFFFF},
@@ -173,6 +173,47 @@ TEST_F(OverlaysTest, LabelsAreCutAndPadded) {
   int inkFirst = count(v, first, 0), inkSecond = count(v, second, 0);
   EXPECT_GT(inkFirst, 0);
   EXPECT_EQ(inkFirst, inkSecond);
+}
+
+// A bookmark made without a label shows its line's text, as far as the bar is wide, so that such
+// entries can be told apart; a label the user gave, and a remark without text, stay as they are.
+TEST_F(OverlaysTest, ABookmarkWithoutLabelShowsItsLine) {
+  TextView *v = blankView();
+  ASSERT_TRUE(v);
+  activeBookmarkSet = 1;
+  currentBookmark = -1;
+  bookBarWidthWide = 600;
+  auto withLine = [](ViewPosition *b, const std::string &line) {
+    snprintf(b->lineText, sizeof b->lineText, "%s", line.c_str());
+    return b;
+  };
+  withLine(bookmark(0, ""), "\t  " + std::string(70, 'W') + "  ");
+  bookmark(1, std::string(50, 'W').c_str());
+  withLine(bookmark(2, "mine"), "the bookmarked line");
+  bookmark(3, "mine");
+  withLine(bookmark(4, ""), "a remark's line")->remarkOnly = 1;
+  bookmark(5, "");
+  paint(v);
+  bookBarWidthWide = 180;
+  int32_t h = v->bookBarRowHeight;
+  ASSERT_GT(h, 0);
+  auto row = [v, h](int i) {
+    int32_t y = v->bookBarTop + i * h;
+    return RECT{v->bookBarLeft, y, v->bookBarRight, y + h};
+  };
+  auto ink = [&](int i) { return count(v, row(i), 0x000000); };
+  EXPECT_GT(ink(0), ink(1)) << "the line goes beyond the 50 characters of a label";
+  EXPECT_EQ(ink(2), ink(3)) << "a given label stays";
+  EXPECT_GT(ink(3), 0);
+  const RECT r = row(4);
+  EXPECT_EQ(count(v, r, 0xFFFFFF), (r.right - r.left) * h) << "a blank remark draws nothing";
+  EXPECT_EQ(ink(5), 0) << "nothing to show";
+  // In the narrow bar the line is cut at the bar's edge: the row still holds ink, and the two
+  // sprites beside the bar are not overdrawn.
+  paint(v);
+  EXPECT_GT(ink(0), 0);
+  POINT context = source(v, v->bookBarRight + 6, v->bookBarTop + 5);
+  EXPECT_EQ(context.x, 328 + 2);
 }
 
 TEST_F(OverlaysTest, StackedViewsContinueTheList) {

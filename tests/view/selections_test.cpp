@@ -178,7 +178,7 @@ TEST_F(SelectTest, InsertModePastesIntoTheMaskUpToItsSize) {
     v->pos.findCursor = v->pos.pathCursor = 0;
     v->pos.pathFocus = c.path ? 1 : 0;
     std::string text(c.length, 'q');
-    clipRecord.setText((text + "\r\nsecond line").c_str());
+    cliptest::keepOwnCopy((text + "\r\nsecond line").c_str());
     clearMessageRing();
     EXPECT_EQ(v->pasteClipboard(0), 0);
     const char *mask = c.path ? v->pos.pathMask : v->pos.findMask;
@@ -189,14 +189,14 @@ TEST_F(SelectTest, InsertModePastesIntoTheMaskUpToItsSize) {
   v->pos.pathFocus = 0;
   snprintf(v->pos.findMask, sizeof v->pos.findMask, "ab");
   v->pos.findCursor = 1;
-  clipRecord.setText("XY");
+  cliptest::keepOwnCopy("XY");
   v->pasteClipboard(0);
   EXPECT_STREQ(v->pos.findMask, "aXYb");
   EXPECT_EQ(v->pos.findCursor, 3);
 
   // Without insert mode the first line replaces the mask with the edit focus.
   v->pasteIntoMask = 0;
-  clipRecord.setText("first\r\nsecond");
+  cliptest::keepOwnCopy("first\r\nsecond");
   v->pasteClipboard(0);
   EXPECT_STREQ(v->pos.findMask, "first");
   v->pos.pathFocus = 1;
@@ -209,7 +209,41 @@ TEST_F(SelectTest, InsertModePastesIntoTheMaskUpToItsSize) {
   EXPECT_EQ(selecttest::boxes()[0].caption, "cannot import bookmarks");
   EXPECT_EQ(selecttest::boxes()[0].text.rfind("no suitable text found in clipboard:\n", 0), 0u);
   clipRecord.clear();
+  cliptest::emptyClipboard();
+  snprintf(v->pos.findMask, sizeof v->pos.findMask, "kept");
+  v->pos.pathFocus = 0;
   EXPECT_EQ(v->pasteClipboard(0), 0) << "nothing kept";
+  EXPECT_STREQ(v->pos.findMask, "kept");
+}
+
+// Text that another program put on the clipboard after our last copy is what a paste takes;
+// until then it is our own copy. $clipline reads the same text.
+TEST_F(SelectTest, PasteTakesWhatAnotherProgramCopiedSinceOurCopy) {
+  TextView *v = open(numberedFile(), 1);
+  ASSERT_NE(v, nullptr);
+  v->pasteIntoMask = 0;
+  auto paste = [v]() {
+    v->pasteClipboard(0);
+    return std::string(v->pos.findMask);
+  };
+  ASSERT_EQ(clipRecord.copyText("ours\r\nsecond"), 0);
+  EXPECT_EQ(paste(), "ours");
+  cliptest::putOnClipboard("theirs\r\nmore");
+  EXPECT_EQ(paste(), "theirs");
+  EXPECT_EQ(v->runUserCommand("is $clipline", 0), 0);
+  EXPECT_STREQ(v->pos.findMask, "is theirs");
+  ASSERT_EQ(clipRecord.copyText("ours again"), 0);
+  EXPECT_EQ(paste(), "ours again");
+  // Emptied elsewhere: nothing to paste, and not our older copy either.
+  cliptest::emptyClipboard();
+  EXPECT_EQ(paste(), "ours again");
+  v->setFindMask("", 1);
+  EXPECT_EQ(paste(), "");
+  EXPECT_EQ(v->runUserCommand("is $clipline", 0), 9);
+  // Never copied here: the clipboard's text.
+  clipRecord.clear();
+  cliptest::putOnClipboard("from elsewhere");
+  EXPECT_EQ(paste(), "from elsewhere");
 }
 
 TEST_F(SelectTest, WordsUnderTheMouseAndAtScreenPositions) {
