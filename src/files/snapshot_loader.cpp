@@ -18,6 +18,8 @@ SnapLineSinkFn snapLineSink = nullptr;
 LoadProgressHookFn loadProgressHook = nullptr;
 FileLoadFn fileLoadHook = nullptr;
 SkipFileFn skipFileHook = nullptr;
+ArchiveMarkFn archiveMarkHook = nullptr;
+ArchiveDropFn archiveDropHook = nullptr;
 std::atomic<uint8_t> singleFileLoadFlag{0};
 std::atomic<uint8_t> snapLoadFlag{0};
 const char *linePrefix = ":file:";

@@ -15,12 +15,20 @@ using LoadProgressHookFn = int (*)(Coi *coi, int32_t files, int64_t lines, int32
 using FileLoadFn = int (*)(const char *name, int64_t *lines, int64_t *bytes);
 // Non-zero skips the named file.
 using SkipFileFn = int (*)(const char *name);
+// An archive read in one pass has its entries loaded while it is read, but a compressed one is
+// checked only at its end. The mark hook gives what the load holds before its first entry (-1
+// when nothing can be taken back); when the archive fails, the drop hook takes back all that came
+// after the mark and says which archive went.
+using ArchiveMarkFn = int64_t (*)();
+using ArchiveDropFn = void (*)(int64_t mark, const char *archiveName);
 
 // The viewer's hooks; null means none.
 extern SnapLineSinkFn snapLineSink;
 extern LoadProgressHookFn loadProgressHook;
 extern FileLoadFn fileLoadHook;
 extern SkipFileFn skipFileHook;
+extern ArchiveMarkFn archiveMarkHook;
+extern ArchiveDropFn archiveDropHook;
 
 // While set, binary files are loaded as their extracted words.
 extern std::atomic<uint8_t> singleFileLoadFlag;

@@ -70,6 +70,12 @@ bool nextWord(const char **cursor, const char **start, size_t *length) {
   return true;
 }
 
+// An archive that turns out damaged at its end takes back what it loaded.
+void useArchiveDropHooks() {
+  archiveMarkHook = markLoadTarget;
+  archiveDropHook = dropLoadTargetSince;
+}
+
 }  // namespace
 
 bool isLoadingBusy() { return treeLoadJob.running || fileCoreJob.running || loadBusyFlag; }
@@ -87,6 +93,7 @@ int startTreeLoadThread(TextView *view, int32_t mode, int32_t *files, int32_t *f
     logMessage("threaded dir load begin");
     viewRedraw(view);
   }
+  useArchiveDropHooks();
   treeLoadJob.mode = mode;
   treeLoadJob.files = treeLoadJob.folders = 0;
   treeLoadJob.bytes = 0;
@@ -111,6 +118,7 @@ int startFileCoreThread(TextView *view, const char *name, StringTable *names,
     logMessage("[blue] threaded file core begin");
     viewRedraw(view);
   }
+  useArchiveDropHooks();
   fileCoreJob.name = name ? name : "";
   fileCoreJob.names = names;
   fileCoreJob.noHistory = noHistory;
