@@ -15,7 +15,18 @@ e2e_tmp=$(mktemp -d)
 e2e_pid=
 e2e_focused=
 
-e2e_fail() { echo "FAIL: $*" >&2; exit 1; }
+# Ends the test as failed: says why, and leaves the screen as it was then and the program's own
+# output for whoever looks into it.
+e2e_fail() {
+  echo "FAIL: $*" >&2
+  local shot=$e2e_out/failed-$(basename "$0" .sh).png
+  import -window root "$shot" 2>/dev/null && echo "the screen then: $shot" >&2
+  if [ -s "$e2e_tmp/out.log" ]; then
+    echo "the program's output:" >&2
+    tail -n 40 "$e2e_tmp/out.log" >&2
+  fi
+  exit 1
+}
 
 e2e_cleanup() {
   if [ -n "$e2e_pid" ] && kill -0 "$e2e_pid" 2>/dev/null; then
@@ -300,7 +311,7 @@ e2e_settle() {
 e2e_open_frame() {
   local frame
   e2e_start "$@"
-  frame=$(e2e_wait_window "Brelvin View" 60) || { cat "$e2e_tmp/out.log"; e2e_fail "no frame window"; }
+  frame=$(e2e_wait_window "Brelvin View" 60) || e2e_fail "no frame window"
   e2e_settle "$frame"
   e2e_focus "$id" || e2e_fail "the frame does not take the keys"
 }
