@@ -172,7 +172,7 @@ if [ $e2e -eq 1 ]; then
       export WINEPREFIX=$dir/prefix DISPLAY=$(cat "$dir/display")
       wineserver -p >/dev/null 2>&1
       # The services and the desktop with its clipboard.
-      wine "$build/i686/e2e_clip_read.exe" </dev/null >/dev/null 2>&1
+      timeout 120 wine "$build/i686/e2e_clip_read.exe" </dev/null >/dev/null 2>&1
     ) &
     warm+=($!)
   done
@@ -310,7 +310,10 @@ for b in $builds; do
   fi
   # Every listed test ran: a group whose filter missed a test would leave it out unseen.
   if [ -z "$regex" ]; then
-    missing=$(cat "$build/$b"/gtest-lists/*.txt 2>/dev/null | sort -u | grep -v -x -F -f "$build/.tests-$b")
+    ext=.exe; [ "$b" = host ] && ext=
+    missing=$(for f in "$build/$b"/gtest-lists/*.txt; do
+                [ -f "$build/$b/$(basename "$f" .txt)$ext" ] && cat "$f"
+              done 2>/dev/null | sort -u | grep -v -x -F -f "$build/.tests-$b")
     if [ -n "$missing" ]; then
       summary+=("$b: listed but never run: $(echo $missing)")
       status=1

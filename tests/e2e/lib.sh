@@ -247,19 +247,13 @@ for v in rows:
 print(runs)'
 }
 
-# The window WIDTHxHEIGHT+X+Y in a screenshot as a checksum, to tell whether anything in it changed.
-e2e_window_sum() {
-  convert "$1" -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage gray:- 2>/dev/null | md5sum | cut -d' ' -f1
-}
-
-# Waits up to $1 seconds (default 20) until the window at X, Y (WIDTH x HEIGHT) has looked the
-# same three times in a row, a third of a second apart: what the program was drawing is drawn.
-# Sets e2e_sum to the checksum of its text area (e2e_text_sum) then.
+# Waits up to $1 seconds (default 20) until the screen has looked the same three times in a
+# row, a third of a second apart: what the program was drawing is drawn. Sets e2e_sum to the
+# checksum of the text area of the window at X, Y (WIDTH x HEIGHT, as e2e_text_sum gives it).
 e2e_wait_still() {
   local end=$((SECONDS + ${1:-20})) same=0 sum last= shot
   while :; do
-    shot=$(e2e_shot .still-$$)
-    sum=$(e2e_window_sum "$shot")
+    sum=$(xwd -root -silent 2>/dev/null | md5sum)
     if [ "$sum" = "$last" ]; then
       same=$((same + 1))
     else
@@ -267,6 +261,7 @@ e2e_wait_still() {
       last=$sum
     fi
     if [ $same -ge 2 ] || [ $SECONDS -ge $end ]; then
+      shot=$(e2e_shot .still-$$)
       e2e_sum=$(e2e_text_sum "$shot")
       rm -f "$shot"
       [ $same -ge 2 ]
@@ -288,13 +283,19 @@ e2e_wait_moved() {
   return 0
 }
 
-# Waits for the window $1 to come to rest once the program has started: mapped, its place and
-# size the same for two looks in a row, and its text still; sets id, and X, Y, WIDTH and HEIGHT
-# to its geometry (as xdotool's getwindowgeometry --shell does).
+# Waits up to $2 seconds (default 30) for the window $1 to come to rest once the program has
+# started: mapped, its place and size the same for two looks in a row, and still (e2e_wait_still).
+# A window that the start-up replaced is followed by its name. Sets id to the window, and X, Y,
+# WIDTH and HEIGHT to its geometry (as xdotool's getwindowgeometry --shell does).
 e2e_settle() {
-  local geometry last= end=$((SECONDS + ${2:-30}))
+  local name geometry= last= end=$((SECONDS + ${2:-30}))
   id=$1
+  name=$(xdotool getwindowname "$id" 2>/dev/null)
   while :; do
+    if ! e2e_visible "$id" && [ -n "$name" ]; then
+      id=$(e2e_find_window "$name")
+      [ -n "$id" ] || id=$1
+    fi
     geometry=$(xdotool getwindowgeometry --shell "$id" 2>/dev/null | grep -E '^(X|Y|WIDTH|HEIGHT)=')
     if e2e_visible "$id" && [ -n "$geometry" ] && [ "$geometry" = "$last" ]; then break; fi
     last=$geometry
