@@ -172,7 +172,7 @@ int FtpClient::openPassive(tcpcon **out) {
     printError("set passive failed: \"%s\"", line);
     return 12;
   }
-  SocketHandle s = socketOpenStream();
+  SocketHandle s = tcpWire.openStream();
   if (s == NO_SOCKET) {
     printError("set passive failed: cannot create socket");
     return 9;
@@ -180,8 +180,8 @@ int FtpClient::openPassive(tcpcon **out) {
   // The data connection goes to the host of the control connection: a reply naming another
   // host would let the server aim this client at any address.
   uint32_t peer = 0;
-  if (socketPeerAddress(control_->socket(), &peer) != 0) {
-    socketClose(s);
+  if (tcpWire.peerAddress(control_->socket(), &peer) != 0) {
+    tcpWire.close(s);
     printError("set passive failed: cannot get host %s", announced);
     return 9;
   }
@@ -191,8 +191,8 @@ int FtpClient::openPassive(tcpcon **out) {
     printNote("passive reply names %s, connecting to %s\n", announced, peerText);
   {
     TransferScope scope("connect ftp");
-    if (socketConnect(s, peer, dataPort) != 0) {
-      socketClose(s);
+    if (tcpWire.connect(s, peer, dataPort) != 0) {
+      tcpWire.close(s);
       printError("set passive failed: cannot establish connection to %s", peerText);
       return 9;
     }

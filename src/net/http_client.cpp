@@ -11,6 +11,7 @@
 #include "base/text_match.h"
 #include "base/text_utils.h"
 #include "base/time_text.h"
+#include "base/user_break.h"
 #include "files/coi.h"
 #include "files/coi_cache.h"
 #include "net/proxy.h"
@@ -27,6 +28,12 @@ StringMap *headerMapOf(Coi *coi) {
 }
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
+
+// A chunk's buffer starts at most this large and grows as its bytes arrive, so a size line that
+// declares more than the peer sends costs no more than what really came.
+constexpr int64_t kFirstChunkBuffer = 1 << 16;
+// The held bytes of a chunk are counted in 32 bits.
+constexpr int64_t kChunkMax = 0x7fff0000;
 
 }  // namespace
 
@@ -50,6 +57,7 @@ void HttpClient::reset() {
   pendingText_ = nullptr;
   chunked_ = 0;
   chunkEnd_ = 0;
+  bodyLeft_ = -1;
   chunkBuffer_ = nullptr;
   chunkCapacity_ = 0;
   chunkHeld_ = 0;
@@ -159,9 +167,11 @@ void HttpClient::storeHeader(Coi *coi) {
       coi->setBinary(true);
     }
   } else if (!strcmp(name, "content-length")) {
-    int64_t size = atoll(value);
+    char *end = nullptr;
+    int64_t size = strtoll(value, &end, 10);
     coi->setSize(size);
     setTransferSize(size);
+    bodyLeft_ = end != value && size >= 0 ? size : -1;
   } else if (!strcmp(name, "date") || !strcmp(name, "last-modified")) {
     const char *blank = strchr(value, ' ');
     if (!blank || !blank[1]) return;
@@ -187,6 +197,7 @@ int HttpClient::readHead(int *status, const char *url, Coi *coi) {
   }
   chunked_ = 0;
   chunkEnd_ = 0;
+  bodyLeft_ = -1;
   char *line = connection_->readLine(nullptr, 0);
   if (!line) return 0;
   const char *p = line;
@@ -366,7 +377,21 @@ int HttpClient::readBody(char *buffer, int size) {
     }
     return n;
   }
-  if (!chunked_) return readRaw(buffer, size);
+  if (!chunked_) {
+    // The announced length ends the body: a peer that keeps the connection open after it (a
+    // proxy, for one) must not hold the read.
+    if (bodyLeft_ == 0) return 0;
+    int want = bodyLeft_ > 0 && bodyLeft_ < size ? (int)bodyLeft_ : size;
+    int got = readRaw(buffer, want);
+    if (bodyLeft_ > 0) {
+      bodyLeft_ -= got;
+      if (got < want && !userBreak) {
+        printError("http: incomplete body read, %lld bytes missing", (long long)bodyLeft_);
+        bodyLeft_ = 0;
+      }
+    }
+    return got;
+  }
   if (chunkHeld_ == 0) {
     if (chunkEnd_) return 0;
     chunkEnd_ = 1;  // every failure below behaves as the end of the body
@@ -376,25 +401,34 @@ int HttpClient::readBody(char *buffer, int size) {
       return 0;
     }
     int64_t chunk = 0;
-    if (!chunkSize(line, memLimit, &chunk) || chunk == 0) return 0;
-    int64_t room = (int64_t)chunkCapacity_ - chunkHeld_;
-    if (room < chunk) {
-      int64_t capacity = chunkCapacity_ + 100 + (chunk - room);
-      char *bigger = (char *)realloc(chunkBuffer_, (size_t)capacity + 10);
-      if (!bigger) {
-        printError("out of memory, cannot read chunk of %lld bytes", (long long)chunk);
-        return 0;
+    if (!chunkSize(line, memLimit < kChunkMax ? memLimit : kChunkMax, &chunk) || chunk == 0)
+      return 0;
+    int64_t got = 0;
+    while (got < chunk) {
+      if (chunkCapacity_ - got <= 0) {
+        int64_t capacity = chunkCapacity_ * 2;
+        if (capacity < kFirstChunkBuffer) capacity = kFirstChunkBuffer;
+        if (capacity > chunk + 100) capacity = chunk + 100;
+        char *bigger = (char *)realloc(chunkBuffer_, (size_t)capacity + 10);
+        if (!bigger) {
+          printError("out of memory, cannot read chunk of %lld bytes", (long long)chunk);
+          return 0;
+        }
+        chunkBuffer_ = bigger;
+        chunkCapacity_ = (int32_t)capacity;
       }
-      chunkBuffer_ = bigger;
-      chunkCapacity_ = (int32_t)capacity;
+      int64_t room = chunkCapacity_ - got;
+      int want = (int)(room < chunk - got ? room : chunk - got);
+      int n = connection_->receive(chunkBuffer_ + got, want);
+      got += n;
+      if (n < want) break;
     }
-    int got = connection_->receive(chunkBuffer_ + chunkHeld_, (int)chunk);
     if (got < chunk) {
-      printError("http: incomplete chunk read, %d %d", got, (int)chunk);
+      printError("http: incomplete chunk read, %d %d", (int)got, (int)chunk);
       return 0;
     }
     connection_->readLine(nullptr, 0);
-    chunkHeld_ += (int32_t)chunk;
+    chunkHeld_ = (int32_t)chunk;
     chunkEnd_ = 0;
   }
   int n = chunkHeld_ < size ? chunkHeld_ : size;
@@ -464,6 +498,8 @@ int HttpClient::download(const char *url, int64_t maximum, char **buffer, int64_
     printError("too large, cannot load: %s", address);
     return 9;
   };
+  // A Content-Length ends the body (0 included): the peer may keep the connection open after it.
+  const int64_t announced = chunked_ ? -1 : bodyLeft_;
   if (!b.reserve(capacity)) return outOfMemory();
   if (pendingText_) {
     int64_t n = (int64_t)strlen(pendingText_);
@@ -489,19 +525,25 @@ int HttpClient::download(const char *url, int64_t maximum, char **buffer, int64_
         return outOfMemory();
       int got = connection_->receive(b.data + b.used, (int)chunk);
       b.used += got;
-      if (got < chunk) break;
+      if (got < chunk) {
+        printError("download incomplete: %s %d/%d", address, (int)b.used,
+                   (int)(b.used - got + chunk));
+        return 9;
+      }
       connection_->readLine(nullptr, 0);
     } else {
       if (b.capacity - b.used < 20000 && (!expected || b.used >= expected) &&
           !b.reserve(b.capacity * 2))
         return outOfMemory();
       int64_t room = b.capacity - b.used;
+      if (announced >= 0 && announced - b.used < room) room = announced - b.used;
+      if (room <= 0) break;
       if (room > 0x40000000) room = 0x40000000;
       int got = connection_->receive(b.data + b.used, (int)room);
       if (got <= 0) break;
       b.used += got;
       if (b.used > maximum) return tooLarge();
-      if (expected && b.used >= expected && got < room) break;
+      if (announced >= 0 && b.used >= announced) break;
     }
   }
   if (expected && b.used > expected) {

@@ -52,6 +52,7 @@ class HttpClient : public tcpcore {
   int sendLine(const char *text);
 
   bool chunked() const { return chunked_ != 0; }
+  int chunkCapacity() const { return chunkCapacity_; }
   bool usesGet() const { return useGet_ != 0; }
   bool hasFailedConnect() const { return connectFailed_ != 0; }
   tcpcon *connection() const { return connection_; }
@@ -81,6 +82,7 @@ class HttpClient : public tcpcore {
   char *pendingText_ = nullptr;
   uint8_t chunked_ = 0;
   uint8_t chunkEnd_ = 0;  // the chunked body ended (or broke): later reads give nothing
+  int64_t bodyLeft_ = -1;  // bytes of a plain body still due by its Content-Length; -1 unknown
   char *chunkBuffer_ = nullptr;
   int32_t chunkCapacity_ = 0;
   int32_t chunkHeld_ = 0;

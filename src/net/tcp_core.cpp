@@ -15,10 +15,21 @@
 uint8_t sysinitDone = 0;
 
 namespace {
+constexpr TcpWire kRealWire = {socketOpenStream,  socketResolve, socketConnect,
+                               socketPeerAddress, socketSend,    socketRecv,
+                               socketWaitReadable, socketShutdown, socketClose};
 // A silent peer must not outlast the user's stop: every wait ends this often to look at it.
 constexpr int kWaitStepMs = 250;
 uint8_t proxyNoteDue = 1;
+
+void closeOnWire(SocketHandle s) {
+  tcpWire.shutdown(s, 2);
+  tcpWire.close(s);
+}
 }  // namespace
+
+const TcpWire realTcpWire = kRealWire;
+TcpWire tcpWire = kRealWire;
 
 int sysinit() {
   if (!sysinitDone && startSockets() != 0) return 9;
@@ -87,7 +98,20 @@ int splitNetAddress(const char *url, const char *scheme, char *host, int hostSiz
   while (*p && *p != '/' && *p != ':') p++;
   if (*p == ':') {
     *p = '\0';
-    *port = (int32_t)atol(p + 1);
+    // Digits only, 1 to 65535: a longer number would wrap or be cut to 16 bits and reach
+    // another port than the one the address names.
+    const char *digits = p + 1;
+    long value = 0;
+    size_t count = 0;
+    while (digits[count] >= '0' && digits[count] <= '9' && value <= 65535)
+      value = value * 10 + (digits[count++] - '0');
+    if (count == 0 || value < 1 || value > 65535 || (digits[count] && digits[count] != '/')) {
+      printError("wrong port in address, not 1 to 65535: %s", url);
+      host[0] = '\0';
+      *path = nullptr;
+      return 9;
+    }
+    *port = (int32_t)value;
     char *slash = strchr(p + 1, '/');
     *path = slash ? slash + 1 : p + 1 + strlen(p + 1);
   } else if (*p == '/') {
@@ -136,20 +160,22 @@ int tcpcore::connect(const char *host, unsigned port, tcpcon **out) {
     return 9;
   }
   TransferScope scope("connect tcp");
-  SocketHandle s = socketOpenStream();
+  SocketHandle s = tcpWire.openStream();
   if (s == NO_SOCKET) {
     printError("cannot create socket");
     return 9;
   }
+  char completed[100];
+  completeHostShorthand(host, completed, sizeof completed);
   uint32_t address = 0;
-  if (!resolveHostShorthand(host, &address)) {
-    socketClose(s);
+  if (!tcpWire.resolve(completed, &address)) {
+    tcpWire.close(s);
     printError("cannot get host\n");
     return 9;
   }
-  if (socketConnect(s, address, port) != 0) {
+  if (tcpWire.connect(s, address, port) != 0) {
     int rc = socketLastError();
-    socketClose(s);
+    tcpWire.close(s);
     printError("cannot connect to %s:%u, rc %d\n", host, port, rc);
     return 9;
   }
@@ -238,7 +264,7 @@ int tcpcore::select(tcpcon **out, tcpcon *only) {
   memcpy(selectSet, socketSet_, sizeof(SocketHandle) * (size_t)count);
   int n = 0;
   while (!userBreak) {
-    n = socketWaitReadable(selectSet, count, ready, kWaitStepMs);
+    n = tcpWire.waitReadable(selectSet, count, ready, kWaitStepMs);
     if (n != 0) break;
   }
   if (userBreak) {
@@ -311,7 +337,7 @@ tcpcon::~tcpcon() {
   if (socket_ != NO_SOCKET) {
     printError("missing close on tcpcon %p hsock %xh line %d", (void *)this, (unsigned)socket_,
                (int)creationTag_);
-    shutdownAndClose(socket_, true, true);
+    closeOnWire(socket_);
   }
   free(lineBuffer_);
   lineBuffer_ = nullptr;
@@ -319,7 +345,7 @@ tcpcon::~tcpcon() {
 }
 
 void tcpcon::close() {
-  if (socket_ != NO_SOCKET) shutdownAndClose(socket_, true, true);
+  if (socket_ != NO_SOCKET) closeOnWire(socket_);
   socket_ = NO_SOCKET;
 }
 
@@ -328,7 +354,7 @@ int tcpcon::setBlocking(bool flag) { return socketSetBlocking(socket_, flag); }
 bool tcpcon::waitReadable() {
   uint8_t ready = 0;
   while (!userBreak) {
-    int n = socketWaitReadable(&socket_, 1, &ready, kWaitStepMs);
+    int n = tcpWire.waitReadable(&socket_, 1, &ready, kWaitStepMs);
     if (n > 0) return true;
     if (n < 0) return false;
   }
@@ -341,7 +367,7 @@ int tcpcon::receive(char *buffer, int size) {
   int total = 0;
   while (total < size) {
     if (!waitReadable()) break;
-    int n = socketRecv(socket_, buffer + total, size - total);
+    int n = tcpWire.recv(socket_, buffer + total, size - total);
     if (n <= 0) break;
     addTransferBytes(n);
     total += n;
@@ -352,13 +378,13 @@ int tcpcon::receive(char *buffer, int size) {
 int tcpcon::receiveSome(char *buffer, int size) {
   if (userBreak || size <= 0 || !waitReadable()) return 0;
   TransferScope scope("read tcp");
-  int n = socketRecv(socket_, buffer, size);
+  int n = tcpWire.recv(socket_, buffer, size);
   if (n <= 0) return 0;
   addTransferBytes(n);
   return n;
 }
 
-int tcpcon::sendRaw(const char *data, int length) { return socketSend(socket_, data, length); }
+int tcpcon::sendRaw(const char *data, int length) { return tcpWire.send(socket_, data, length); }
 
 char *tcpcon::lineBuffer(int *size) {
   if (!lineBuffer_) lineBuffer_ = (char *)calloc(LINE_SIZE + LINE_SLACK, 1);
@@ -379,7 +405,7 @@ char *tcpcon::readLine(char *buffer, int size) {
   while (size - used > 10) {
     if (!waitReadable()) return nullptr;
     char c;
-    if (socketRecv(socket_, &c, 1) <= 0) return nullptr;
+    if (tcpWire.recv(socket_, &c, 1) <= 0) return nullptr;
     addTransferBytes(1);
     buffer[used++] = c;
     if (c == '\n') break;
@@ -399,7 +425,7 @@ int tcpcon::sendBuffered(int length) {
   }
   b[length] = '\0';
   TransferScope scope("send tcp");
-  return socketSend(socket_, b, length) == length ? 0 : 9;
+  return tcpWire.send(socket_, b, length) == length ? 0 : 9;
 }
 
 int tcpcon::sendLine(const char *text) {

@@ -9,6 +9,23 @@
 // The socket layer is started.
 extern uint8_t sysinitDone;
 
+// The socket calls under every tcp connection (connect, the ftp data connection, send, receive,
+// waits, close): the real sockets by default. A test or fuzz target puts an in-memory peer in
+// their place, the whole table at once, and puts realTcpWire back after.
+struct TcpWire {
+  SocketHandle (*openStream)();
+  bool (*resolve)(const char *name, uint32_t *address);
+  int (*connect)(SocketHandle s, uint32_t address, unsigned port);
+  int (*peerAddress)(SocketHandle s, uint32_t *address);
+  int (*send)(SocketHandle s, const char *data, int length);
+  int (*recv)(SocketHandle s, char *buffer, int size);
+  int (*waitReadable)(const SocketHandle *sockets, int count, uint8_t *ready, int milliseconds);
+  void (*shutdown)(SocketHandle s, int how);
+  void (*close)(SocketHandle s);
+};
+extern const TcpWire realTcpWire;
+extern TcpWire tcpWire;
+
 // Starts the socket layer once and, while no proxy was set, takes the proxy from ZMT_PROXY;
 // 0 or 9.
 int sysinit();
@@ -25,7 +42,8 @@ bool resolveHostShorthand(const char *name, uint32_t *address);
 // Splits scheme://host[:port][/path] (at most 289 characters behind the scheme) into host
 // (hostSize bytes), *port (only when the address names one) and *path (behind the first '/'
 // after the host, pointing into host; the empty text behind a port without path; null when
-// absent). 0, or 9 for another scheme or an address holding a line end.
+// absent). 0, or 9 for another scheme, an address holding a line end, or a port that is not a
+// number from 1 to 65535 (that one with its message).
 int splitNetAddress(const char *url, const char *scheme, char *host, int hostSize, char **path,
                     int32_t *port);
 

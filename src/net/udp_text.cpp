@@ -424,83 +424,114 @@ void UdpTextChannel::decodeText(const char *data, int length, bool colored) {
   pendingLength_ = n;
 }
 
+void UdpTextChannel::clearDatagram() {
+  senderAddress_ = UdpAddress();
+  datagram_[0] = text_[0] = colors_[0] = '\0';
+  textPending_ = 0;
+  receivedRequest_ = receivedRetry_ = 0;
+  copyRequested_ = clearRequested_ = continuation_ = recvColorMode_ = 0;
+  currentColor_ = 'd';
+}
+
 int UdpTextChannel::receive() {
   if (!pending_) {
-    senderAddress_ = UdpAddress();
-    datagram_[0] = text_[0] = colors_[0] = '\0';
-    textPending_ = 0;
-    receivedRequest_ = receivedRetry_ = 0;
-    copyRequested_ = clearRequested_ = continuation_ = recvColorMode_ = 0;
-    currentColor_ = 'd';
+    clearDatagram();
     int n = receiveDatagram(datagram_, DATAGRAM_MAX + 10, &senderAddress_);
     if (n <= 0) return 0;
-    bool known = false;
-    currentSender_ = findSender(senderAddress_, &known);
-    senderChanged_ = previousSender_ >= 0 && previousSender_ != currentSender_;
-    previousSender_ = currentSender_;
-    Sender &sender = senders_[currentSender_];
-    const char *end = strstr(datagram_, "\n\n");
-    plainDatagram_ = !(beginsWith(datagram_, kRecordMark) && end);
-    if (plainDatagram_) {
-      currentColor_ = 'd';
-      decodeText(datagram_, n, false);
-    } else {
-      int headerLength = (int)(end - datagram_) + 2;
-      if (headerLength > HEADER_MAX) headerLength = HEADER_MAX;
-      memcpy(headerBuffer_, datagram_, (size_t)headerLength);
-      headerBuffer_[headerLength] = '\0';
-      char *lineEnd = strchr(headerBuffer_, '\n');
-      *lineEnd = '\0';
-      receivedRequest_ = (int32_t)fieldNumber(headerBuffer_, ",req");
-      receivedRetry_ = (int32_t)fieldNumber(headerBuffer_, ",rt");
-      copyRequested_ = strstr(headerBuffer_, ",copy") != nullptr;
-      const char *cs = strstr(headerBuffer_, ",cs1");
-      recvColorMode_ = cs != nullptr;
-      char startColor = 0;
-      if (cs) {
-        if (const char *sc = strstr(cs, ",sc")) startColor = sc[3];
-      }
-      for (char *line = lineEnd + 1; *line;) {
-        char *next = strchr(line, '\n');
-        if (next) *next = '\0';
-        if (!strcmp(line, ":clear")) clearRequested_ = 1;
-        if (!next) break;
-        line = next + 1;
-      }
-      bool dropped = false;
-      if (known) {
-        if (receivedRequest_ == sender.lastRequest + 1) continuation_ = 1;
-        if (receivedRequest_ == sender.lastRequest && receivedRetry_ == sender.repliedRetry + 1) {
-          continuation_ = 1;
-          sender.repliedRetry++;
-          dropped = true;
-        }
-      }
-      sender.lastRequest = receivedRequest_;
-      if (recvColorMode_ && continuation_) currentColor_ = sender.color;
-      if (startColor) currentColor_ = (uint8_t)startColor;
-      if (copyRequested_ && !dropped) {
-        char reply[80];
-        int length = snprintf(reply, sizeof reply, ":zmttxt:v100,rep%d,rt%d,ok\n\n",
-                              (int)receivedRequest_, (int)receivedRetry_);
-        if (socketSendTo(socket_, reply, length, senderAddress_.address, senderAddress_.port) ==
-            length) {
-          sender.repliedRequest = receivedRequest_;
-          sender.repliedRetry = receivedRetry_;
-        }
-      }
-      if (dropped) {
-        text_[0] = colors_[0] = '\0';
-        pendingLength_ = 0;
-      } else {
-        int headerBytes = (int)(end - datagram_) + 2;
-        decodeText(datagram_ + headerBytes, n - headerBytes, recvColorMode_ != 0);
-        sender.color = currentColor_;
-      }
-    }
-    pending_ = 1;
+    if (!decodeDatagram(n)) return 0;
   }
   return collect();
+}
+
+int UdpTextChannel::acceptDatagram(const char *data, int length, const UdpAddress &from) {
+  if (pending_) return 1;
+  clearDatagram();
+  if (length <= 0) return 0;
+  if (length > DATAGRAM_MAX) length = DATAGRAM_MAX;
+  memcpy(datagram_, data, (size_t)length);
+  datagram_[length] = '\0';
+  senderAddress_ = from;
+  if (!decodeDatagram(length)) return 0;
+  return collect();
+}
+
+bool UdpTextChannel::decodeDatagram(int n) {
+  const char *end = strstr(datagram_, "\n\n");
+  plainDatagram_ = !(beginsWith(datagram_, kRecordMark) && end);
+  // The header is read from its first 1,000 bytes only: a first line that does not end there
+  // is a broken record, dropped before it counts for its sender.
+  int headerLength = plainDatagram_ ? 0 : (int)(end - datagram_) + 2;
+  if (headerLength > HEADER_MAX) headerLength = HEADER_MAX;
+  if (!plainDatagram_ && !memchr(datagram_, '\n', (size_t)headerLength)) {
+    printWarning("broken text record dropped, its first header line is longer than %d bytes\n",
+                 HEADER_MAX);
+    datagram_[0] = '\0';
+    return false;
+  }
+  bool known = false;
+  currentSender_ = findSender(senderAddress_, &known);
+  senderChanged_ = previousSender_ >= 0 && previousSender_ != currentSender_;
+  previousSender_ = currentSender_;
+  Sender &sender = senders_[currentSender_];
+  if (plainDatagram_) {
+    currentColor_ = 'd';
+    decodeText(datagram_, n, false);
+  } else {
+    memcpy(headerBuffer_, datagram_, (size_t)headerLength);
+    headerBuffer_[headerLength] = '\0';
+    char *lineEnd = strchr(headerBuffer_, '\n');
+    *lineEnd = '\0';
+    receivedRequest_ = (int32_t)fieldNumber(headerBuffer_, ",req");
+    receivedRetry_ = (int32_t)fieldNumber(headerBuffer_, ",rt");
+    copyRequested_ = strstr(headerBuffer_, ",copy") != nullptr;
+    const char *cs = strstr(headerBuffer_, ",cs1");
+    recvColorMode_ = cs != nullptr;
+    char startColor = 0;
+    if (cs) {
+      if (const char *sc = strstr(cs, ",sc")) startColor = sc[3];
+    }
+    for (char *line = lineEnd + 1; *line;) {
+      char *next = strchr(line, '\n');
+      if (next) *next = '\0';
+      if (!strcmp(line, ":clear")) clearRequested_ = 1;
+      if (!next) break;
+      line = next + 1;
+    }
+    bool dropped = false;
+    if (known) {
+      // In 64 bits: the numbers come from the peer and may be the largest there are.
+      if (receivedRequest_ == (int64_t)sender.lastRequest + 1) continuation_ = 1;
+      if (receivedRequest_ == sender.lastRequest &&
+          receivedRetry_ == (int64_t)sender.repliedRetry + 1) {
+        continuation_ = 1;
+        sender.repliedRetry++;
+        dropped = true;
+      }
+    }
+    sender.lastRequest = receivedRequest_;
+    if (recvColorMode_ && continuation_) currentColor_ = sender.color;
+    if (startColor) currentColor_ = (uint8_t)startColor;
+    if (copyRequested_ && !dropped && socket_ != NO_SOCKET) {
+      char reply[80];
+      int length = snprintf(reply, sizeof reply, ":zmttxt:v100,rep%d,rt%d,ok\n\n",
+                            (int)receivedRequest_, (int)receivedRetry_);
+      if (socketSendTo(socket_, reply, length, senderAddress_.address, senderAddress_.port) ==
+          length) {
+        sender.repliedRequest = receivedRequest_;
+        sender.repliedRetry = receivedRetry_;
+      }
+    }
+    if (dropped) {
+      text_[0] = colors_[0] = '\0';
+      pendingLength_ = 0;
+    } else {
+      int headerBytes = (int)(end - datagram_) + 2;
+      decodeText(datagram_ + headerBytes, n - headerBytes, recvColorMode_ != 0);
+      sender.color = currentColor_;
+    }
+  }
+  pending_ = 1;
+  return true;
 }
 
 int UdpTextChannel::collect() {

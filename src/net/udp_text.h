@@ -66,6 +66,9 @@ class UdpTextChannel {
 
   // Receiver.
   int receive();
+  // As receive, for a datagram read elsewhere (cut to DATAGRAM_MAX bytes): 0 or 1. While a
+  // decoded datagram is pending it takes nothing and gives 1; receive appends the pending one.
+  int acceptDatagram(const char *data, int length, const UdpAddress &from);
   const char *takeText(const char **colors, UdpAddress *from);
   bool hasPending() const { return pending_ != 0; }
   const char *takeClearRequest();
@@ -86,6 +89,10 @@ class UdpTextChannel {
   void clearRecord();
   void appendToRecord(const char *data, int length);
   int findSender(const UdpAddress &address, bool *known);
+  void clearDatagram();
+  // The n bytes in datagram_ decoded into text_ and colors_, pending; false when the datagram
+  // was dropped as a broken record.
+  bool decodeDatagram(int n);
   // The decoded datagram into the collected text, or the collected text finished first: 0 or 1.
   int collect();
   void decodeText(const char *data, int length, bool colored);

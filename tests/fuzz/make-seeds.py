@@ -166,6 +166,115 @@ bookmark_inputs = {
     'list-line': b'see [x] here [ line 12 in sub\\b.txt ]',
 }
 
+
+
+def http_answer(status, body=b'', ctype=b'text/html', extra=b''):
+    return (b'HTTP/1.1 ' + status + b'\r\nContent-Type: ' + ctype +
+            b'\r\nContent-Length: %d\r\n' % len(body) + extra + b'\r\n' + body)
+
+
+def http_chunked(chunks, last=b'0'):
+    out = b'HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nTransfer-Encoding: chunked\r\n\r\n'
+    for c in chunks:
+        out += b'%x\r\n' % len(c) + c + b'\r\n'
+    return out + last + b'\r\n\r\n'
+
+
+# byte 0: bit 0 the proxy, bits 1-3 the receive piece, bits 4-7 the read size; byte 1 the maximum
+http_inputs = {
+    'length': b'\x08\x07' + http_answer(b'200 OK', b'<p>x</p>'),
+    'length-by-bytes': b'\x00\x04' + http_answer(b'200 OK', b'one\ntwo\n', b'text/plain'),
+    'proxy': b'\x59\x07' + http_answer(b'200 OK', b'<a href="x.html">x</a>\n'),
+    'chunked': b'\x0a\x07' + http_chunked([b'hello']),
+    'chunked-pieces': b'\x32\x07' + http_chunked([b'first ', b'second ', b'third\n']),
+    'chunk-ext': b'\x06\x07' + http_chunked([b'hello']).replace(b'5\r\nhello', b'5;name=value\r\nhello'),
+    'no-head': b'\x0c\x07  <html><body>first</body></html>\r\nsecond line\r\n',
+    'no-size': b'\x0c\x06HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\n\r\n' + b'0123456789\n' * 300,
+    'redirect': b'\x0c\x07' + http_answer(b'301 Moved Permanently', extra=b'Location: ../x.html\r\n'),
+    'redirect-absolute': b'\x0c\x07' + http_answer(b'302 Found', extra=b'Location: http://127.0.0.1:81/y\r\n'),
+    'not-found': b'\x0c\x07' + http_answer(b'404 Not Found', b'no such page\n'),
+    'bad-header': b'\x0c\x07HTTP/1.1 200 OK\r\nno colon here\r\n\r\n',
+    'dates': b'\x0c\x07' + http_answer(b'200 OK', b'x', b'application/x-tar',
+                                        b'Date: Tue, 31 Jan 2012 10:00:00 GMT\r\n'
+                                        b'Last-Modified: Mon, 30 Jan 2012 09:00:00 GMT\r\n'),
+    'too-large': b'\x0c\x03HTTP/1.1 200 OK\r\nContent-Length: 2000001\r\n\r\nabc',
+    # mended: a chunked download cut inside a chunk was a success ("helloabc")
+    'chunk-cut': b'\x0c\x07HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nhello\r\n9\r\nabc',
+    # mended: 59 bytes that declare a chunk of 256 MiB had it allocated before any data came
+    'chunk-declared-huge': b'\x0c\x07HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n10000000\r\nab',
+    # mended: the body was read past its Content-Length, until the peer closed
+    'bytes-after-length': b'\x0d\x07HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nhelloEXTRA',
+}
+
+ftp_greeting = b'220-scripted ftp peer\r\n220-second line of the greeting\r\n220 ready\r\n'
+ftp_login = b'331 send the password\r\n230-welcome\r\n230 logged in\r\n200 type set\r\n'
+ftp_listing = (b'drwxr-xr-x   2 owner group     4096 Dec 19 05:52 two words\r\n'
+               b'-rw-r--r--   1 owner group       31 Dec 18 10:15 first file.txt\r\n'
+               b'-rw-r--r--   1 owner group        0 Dec 18 10:15 empty.txt\r\n'
+               b'-rw-r--r--b  1 owner group      100 20261218101500 compact.bin\r\n'
+               b'-rw-r--r--t  1 owner group      200 20261218101501 notes.txt\r\n'
+               b'bad line\r\n')
+ftp_pasv = b'227 Entering Passive Mode (10,0,0,5,19,137)\r\n'
+zft_file = b''.join(b'zft line %02d of f.txt\n' % i for i in range(1, 41))
+
+
+def zft_meta(size, version):
+    if version >= 102:
+        meta = size.to_bytes(8, 'big') + (1700000000).to_bytes(8, 'big') + bytes(8) + b'more'
+    else:
+        meta = size.to_bytes(8, 'big') + bytes(16)
+    return len(meta).to_bytes(4, 'little') + meta
+
+
+# byte 0: bits 0-1 the mode (list, download, compare, list heard late), 2-4 piece, 5-7 read size
+ftp_inputs = {
+    'plain-list': b'\x10' + ftp_greeting + ftp_login + ftp_pasv + b'150 listing follows\r\n'
+                  b'226 listing done\r\n\0' + ftp_listing,
+    'plain-list-late': b'\x13' + ftp_greeting + ftp_login + ftp_pasv + b'125 already open\r\n'
+                       b'226 listing done\r\n\0' + ftp_listing,
+    'zft-list': b'\x08220-scripted zft peer\r\n220 ready. zft 102\r\n' + ftp_login +
+                b'150 listing follows\r\n' + ftp_listing + b'226 listing done\r\n',
+    'zft-99': b'\x08220 ready. zft 99\r\n' + ftp_login + ftp_pasv + b'150 listing\r\n226 done\r\n\0' +
+              ftp_listing,
+    'plain-download': b'\x75' + ftp_greeting + ftp_login + ftp_pasv + b'150 sending\r\n'
+                      b'226 transfer done\r\n\0' + zft_file,
+    'zft-block-download': b'\x35220 ready. zft 102\r\n' + ftp_login + b'200 file follows\r\n' +
+                          zft_meta(len(zft_file), 102) + zft_file + bytes(16) + b'226 closed\r\n',
+    'zft-bulk-skip': b'\x95220 ready. zft 101\r\n' + ftp_login + b'SKIP 5\r\n#####200 file follows\r\n' +
+                     zft_meta(len(zft_file), 101) + zft_file,
+    'zft-meta-513': b'\x15220 ready. zft 102\r\n' + ftp_login + b'200 file follows\r\n' +
+                    (513).to_bytes(4, 'little') + bytes(513),
+    'compare': b'\x0a' + ftp_listing.replace(b'\r\n', b'\n'),
+    'compare-odd': b'\x06  \n' + b'd x y z w 4096 1 2 3 a\tb\\c\n-rw 1 o g 5 20261218101500 ' + b'n' * 400 + b'\n',
+}
+
+
+def datagram(sender, data):
+    return bytes([sender]) + len(data).to_bytes(2, 'big') + data
+
+
+# byte 0: the mode (as it comes, plain only, records of one sender); then sender, length, bytes
+udp_inputs = {
+    'records': b'\0' + datagram(1, b':zmttxt:v100,req1,copy,rt0,fl\n\nhello\n') +
+               datagram(1, b':zmttxt:v100,req1,copy,rt1,fl\n\nhello\n') +
+               datagram(1, b':zmttxt:v100,req2,rt0,sl\n\nfirst half ') +
+               datagram(1, b':zmttxt:v100,req3,rt0,fl\n:clear\n\nsecond half\n') +
+               datagram(2, b':zmttxt:v100,req9,rt0,sl\n\nopen end') +
+               datagram(1, b':zmttxt:v100,req20,rt0,fl\n\nnext\n'),
+    'colored': b'\0' + datagram(1, b':zmttxt:v100,req1,copy,rt0,cs1,scr,fl\n\n\x1frhello \x1fGworld\x1f\x1f\n') +
+               datagram(1, b':zmttxt:v100,req2,rt0,cs1,fl\n\nkept colour\x1f'),
+    'plain': b'\x01' + datagram(1, b'a line\n') + datagram(2, b'x' * 2000) + datagram(2, b'y' * 2400 + b'\n'),
+    'one-sender': b'\x02' + datagram(0, b'first half ') + datagram(0, b'second half\n') +
+                  datagram(0, b'z' * 2480),
+    'many-senders': b'\0' + b''.join(datagram(i, b':zmttxt:v100,req1,rt0,fl\n\nline %d\n' % i)
+                                      for i in range(140)),
+    # mended: a first header line without its LF in the first 1,000 bytes was a null write
+    'long-first-line': b'\0' + datagram(1, b':zmttxt:v100,req1,rt0,fl' + b'x' * 1000 + b'\n\nhello\n') +
+                       datagram(1, b':zmttxt:v100,req2,rt0,fl\n\nafter\n'),
+    # mended: the next record number of a sender at the largest number overflowed
+    'largest-number': b'\0' + datagram(1, b':zmttxt:v100,req2147483647,rt2147483647,fl\n\nx\n') * 2,
+}
+
 targets = {
     'tar_reader': tar_inputs,
     'archive_walk': tar_inputs,
@@ -178,6 +287,9 @@ targets = {
     'line_reader': line_inputs,
     'text_store': store_inputs,
     'bookmark_stream': bookmark_inputs,
+    'http_answer': http_inputs,
+    'ftp_reply': ftp_inputs,
+    'udp_records': udp_inputs,
 }
 
 if os.path.isdir(seeds):

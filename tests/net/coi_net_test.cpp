@@ -76,6 +76,12 @@ TEST_F(CoiNet, ALinkListingOfAMissingPageFails) {
   EXPECT_EQ(messages.texts().back(), "cannot open dir: " + scripted("no-such-page"));
 }
 
+TEST_F(CoiNet, APageCutInsideAChunkListsNothing) {
+  EXPECT_EQ(listing(scripted("links-cut")), Strings{});
+  EXPECT_EQ(messages.texts(), (Strings{"download incomplete: " + scripted("links-cut") + " 40/87",
+                                       "cannot open dir: " + scripted("links-cut")}));
+}
+
 TEST_F(CoiNet, ReadingNeedsAnOpenAddress) {
   Coi coi(scripted("page.html").c_str());
   char buffer[16];

@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <cstdlib>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "base/messages.h"
@@ -268,6 +272,8 @@ TEST_F(Http, ChunkedBodiesAreJoinedAndBrokenOnesEnd) {
       {"chunk-bad-word", "", "http read error, bad chunk size: xyz"},
       {"chunk-bad-neg", "", "http read error, bad chunk size: -5"},
       {"chunk-bad-huge", "", "http read error, bad chunk size: ffffffff"},
+      {"chunk-cut", "hello", "http: incomplete chunk read, 3 9"},
+      {"chunk-declared-huge", "", "http: incomplete chunk read, 2 268435456"},
   };
   for (const Chunks &c : cases) {
     messages.clear();
@@ -277,6 +283,70 @@ TEST_F(Http, ChunkedBodiesAreJoinedAndBrokenOnesEnd) {
     EXPECT_EQ(body(client), c.body) << c.rest;
     EXPECT_EQ(messages.texts(), c.message ? Strings{c.message} : Strings{}) << c.rest;
   }
+  // The buffer grew with the bytes that came, not to the 256 MiB that a size line declared.
+  EXPECT_LE(client.chunkCapacity(), 1 << 16);
+}
+
+TEST_F(Http, AStreamedBodyShorterThanItsLengthSaysSo) {
+  Coi coi(scripted("length-short").c_str());
+  ASSERT_EQ(client.openGet(coi.name(), &coi), 0);
+  EXPECT_EQ(body(client), "only ten.\n");
+  EXPECT_EQ(messages.texts(), Strings{"http: incomplete body read, 90 bytes missing"});
+}
+
+// Sets userBreak once the time runs out, unless stopped first: a read that the peer holds open
+// then ends, and the test fails on what it read instead of hanging.
+class BreakAfter {
+ public:
+  explicit BreakAfter(int seconds)
+      : thread_([this, seconds] {
+          std::unique_lock<std::mutex> lock(mutex_);
+          if (!cv_.wait_for(lock, std::chrono::seconds(seconds), [this] { return stop_; }))
+            userBreak = 1;
+        }) {}
+  ~BreakAfter() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      stop_ = true;
+    }
+    cv_.notify_all();
+    thread_.join();
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable cv_;
+  bool stop_ = false;
+  std::thread thread_;
+};
+
+TEST_F(Http, ACompleteAnswerEndsTheReadThoughTheProxyKeepsTheConnection) {
+  setProxy("127.0.0.1", port("script"));
+  struct Case {
+    const char *rest, *body;
+  } cases[] = {
+      {"open-length", "complete by length\n"},
+      {"open-empty", ""},
+      {"open-chunked", "complete by last chunk\n"},
+  };
+  BreakAfter watchdog(60);
+  for (const Case &c : cases) {
+    std::string url = scripted(c.rest);
+    char *buffer = nullptr;
+    int64_t size = -1;
+    EXPECT_EQ(client.download(url.c_str(), 1000, &buffer, &size), 0) << c.rest;
+    EXPECT_EQ(buffer ? std::string(buffer, (size_t)size) : "(none)", c.body) << c.rest;
+    free(buffer);
+    Coi coi(url.c_str());
+    ASSERT_EQ(client.openGet(coi.name(), &coi), 0) << c.rest;
+    EXPECT_EQ(body(client), c.body) << c.rest;
+  }
+  EXPECT_EQ(userBreak.load(), 0);
+  EXPECT_EQ(messages.texts(), Strings{});
+  // Each went to the proxy, in the absolute form.
+  Strings seen = requests();
+  ASSERT_EQ(seen.size(), 6u);
+  EXPECT_EQ(seen[0].rfind("GET " + scripted("open-length") + " HTTP/1.1\r\n", 0), 0u) << seen[0];
 }
 
 TEST_F(Http, AnAnswerWithoutHeadIsAllBody) {
@@ -345,6 +415,8 @@ TEST_F(Http, DownloadHoldsTheRunningTotalUnderTheMaximum) {
       {"huge-chunked", 100000, 9, 0, "too large, cannot load: %s"},
       {"chunk-bad-big", 100000, 9, 0, "http read error, bad chunk size: 30000"},
       {"lt-first", 1000, 0, 46, nullptr},
+      {"chunk-cut", 1000, 9, 0, "download incomplete: %s 8/14"},
+      {"length-short", 1000, 9, 0, "download incomplete: %s 10/100"},
   };
   for (const Download &c : cases) {
     messages.clear();

@@ -9,7 +9,10 @@
 
 #include "base/tool_settings.h"
 #include "base/user_break.h"
+#include "files/coi.h"
 #include "files/general_options.h"
+#include "net/ftp_client.h"
+#include "net/http_client.h"
 #include "net/proxy.h"
 #include "net_test_support.h"
 
@@ -205,6 +208,51 @@ struct Shorthand {
 };
 
 // Only the text is completed here; nothing is looked up.
+TEST_F(Tcp, APortOutsideOneTo65535IsAnErrorThatNamesTheAddress) {
+  struct Case {
+    const char *url;
+    int rc;
+    int port;
+  } cases[] = {
+      {"http://h:65535/a", 0, 65535},
+      {"http://h:1", 0, 1},
+      {"ftp://h:2121/", 0, 2121},
+      {"http://h:65616/", 9, 0},
+      {"ftp://h:66666666666/", 9, 0},
+      {"ftp://h:99999999999999999999999", 9, 0},
+      {"http://h:0/a", 9, 0},
+      {"http://h:/a", 9, 0},
+      {"http://h:-80/", 9, 0},
+      {"ftp://h:21x/", 9, 0},
+  };
+  for (const Case &c : cases) {
+    messages.clear();
+    HttpClient http("http://x");
+    FtpClient ftp("ftp://x");
+    bool isHttp = std::string(c.url).rfind("http:", 0) == 0;
+    EXPECT_EQ(isHttp ? http.splitUrl(c.url) : ftp.splitUrl(c.url), c.rc) << c.url;
+    if (c.rc == 0) {
+      EXPECT_EQ(isHttp ? http.port() : ftp.port(), c.port) << c.url;
+      EXPECT_EQ(messages.count(), 0u) << c.url;
+    } else {
+      EXPECT_STREQ(isHttp ? http.host() : ftp.host(), "") << c.url;
+      EXPECT_EQ(messages.texts(), std::vector<std::string>{
+                                      std::string("wrong port in address, not 1 to 65535: ") + c.url})
+          << c.url;
+    }
+  }
+  // Cut to 16 bits this port would be the scripted peer's: nothing may reach it.
+  messages.clear();
+  std::string url = "http://127.0.0.1:" + std::to_string(65536 + port("script")) + "/t/" +
+                    nettest::tag() + "/page.html";
+  HttpClient client("http://127.0.0.1");
+  Coi coi(url.c_str());
+  EXPECT_EQ(client.open(url.c_str(), &coi, "stat"), 9);
+  EXPECT_EQ(messages.texts(), (std::vector<std::string>{"wrong port in address, not 1 to 65535: " + url,
+                                                        "http: wrong url format: " + url}));
+  EXPECT_TRUE(requests().empty());
+}
+
 TEST_F(Tcp, ABareNumberCompletesIntoTheOwnSubnet) {
   const Shorthand cases[] = {
       {"17", "192.168.1.5", false, "192.168.1.17"},

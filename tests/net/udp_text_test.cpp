@@ -156,6 +156,34 @@ TEST_F(Udp, TheReceiverJoinsRecordsAndDropsRepeats) {
   EXPECT_STREQ(receiver.takeText(nullptr, nullptr), "next\n");
 }
 
+TEST_F(Udp, ARecordWhoseFirstHeaderLineDoesNotEndInItsLimitIsDropped) {
+  UdpTextChannel receiver, peer;
+  ASSERT_EQ(receiver.open("recv", 0, 9, "127.0.0.1", 0), 0);
+  ASSERT_EQ(peer.open("peer", 0, (int)receiver.localPort(), "127.0.0.1", 0), 0);
+  const std::string broken = ":zmttxt:v100,req1,rt0,fl" + std::string(1000, 'x') + "\n\nhello\n";
+  const std::string good = ":zmttxt:v100,req2,rt0,fl\n\nafter\n";
+  // Once off the socket, once handed over as read elsewhere.
+  for (bool overSocket : {true, false}) {
+    messages.clear();
+    UdpAddress from{0x0100007f, (uint16_t)peer.localPort()};
+    auto deliver = [&](const std::string &datagram) {
+      if (!overSocket) return receiver.acceptDatagram(datagram.data(), (int)datagram.size(), from);
+      EXPECT_EQ(peer.sendDatagram(datagram.data(), (int)datagram.size()), 0);
+      EXPECT_TRUE(receiver.waitReadable(5, 0));
+      return receiver.receive();
+    };
+    EXPECT_EQ(deliver(broken), 0) << overSocket;
+    EXPECT_FALSE(receiver.hasPending());
+    EXPECT_EQ(receiver.takeText(nullptr, nullptr), nullptr);
+    EXPECT_EQ(messages.texts(),
+              Strings{"broken text record dropped, its first header line is longer than 1000 bytes"});
+    EXPECT_EQ(deliver(good), 0) << overSocket;
+    const char *text = receiver.takeText(nullptr, nullptr);
+    ASSERT_TRUE(text) << overSocket;
+    EXPECT_STREQ(text, "after\n");
+  }
+}
+
 TEST_F(Udp, ABusyPortMovesOnByTen) {
   UdpTextChannel first, second, third;
   ASSERT_EQ(first.open("first", 0, 9, "127.0.0.1", 0), 0);

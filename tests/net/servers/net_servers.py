@@ -115,6 +115,23 @@ def scripted(tag, rest, method, request, port):
         return chunked([b"hello"])
     if leaf == "chunk-ext":
         return chunked([b"hello"]).replace(b"5\r\nhello", b"5;name=value\r\nhello")
+    if leaf == "chunk-cut":  # the connection ends inside the second chunk
+        return (b"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n"
+                b"5\r\nhello\r\n9\r\nabc")
+    if leaf == "links-cut":  # a page of links whose second chunk never ends
+        return (b"HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nTransfer-Encoding: chunked\r\n\r\n"
+                b"17\r\n<a href=\"x.html\">x</a>\n\r\n40\r\n<a href=\"y.html\">")
+    if leaf == "chunk-declared-huge":  # 59 bytes that declare a chunk of 256 MiB
+        return b"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n10000000\r\nab"
+    if leaf == "length-short":
+        return b"HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: 100\r\n\r\nonly ten.\n"
+    # Whole answers after which the connection stays open, as a proxy may keep it.
+    if leaf == "open-length":
+        return ("open", answer("200 OK", b"complete by length\n", "text/plain"))
+    if leaf == "open-empty":
+        return ("open", answer("200 OK", b"", "text/plain"))
+    if leaf == "open-chunked":
+        return ("open", chunked([b"complete ", b"by last chunk\n"]))
     if leaf == "chunk-broken":
         return (b"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n"
                 b"a\r\nhello")
@@ -188,6 +205,12 @@ class ScriptHandler(socketserver.BaseRequestHandler):
         tag, rest = parts[2], parts[3]
         record(tag, data)
         reply = scripted(tag, rest, method, data, script_port)
+        if isinstance(reply, tuple):
+            try:
+                sock.sendall(reply[1])
+            except OSError:
+                return
+            reply = "silent"
         if reply == "silent":
             end = time.time() + 60
             while time.time() < end:
