@@ -106,13 +106,13 @@ void TextView::toggleBookFont() {
 }
 
 void TextView::refitAfterFontSwitch() {
-  int64_t focusLine = static_cast<int64_t>(pos.topLine) + resultFocusRow();
+  int64_t focusLine = lineAtFocusRow();
   if (focusLine >= lineCount()) focusLine = pos.topLine;
   measureFonts(nullptr);
   if (filterMode != 0) {
     if (filteredCount > 0) ufview(this, 1, 0, 4106);
     // The line the user looked at stays at the focus row of the new font.
-    pos.topLine = clampLine(focusLine - resultFocusRow());
+    pos.topLine = clampLine(topLineForFocus(focusLine));
   }
   fillScreen();
   redraw();

@@ -96,9 +96,9 @@ int TextView::openHelp(const char *link) {
   int64_t top = block->firstLine;
   int32_t line = link ? findHelpAnchor(link) : -1;
   if (line >= 0) {
+    // The anchor with two text rows above it, below the header and title rows.
     if (line >= block->lineCount) line = 0;
-    top += line;
-    if (top > 2) top -= 2;
+    top = topLineWithRowsAbove(top + line, 2);
   } else if (top > 1) {
     top -= 1;
   }

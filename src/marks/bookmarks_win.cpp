@@ -251,7 +251,7 @@ int TextView::gotoBookmark(int32_t slot, int withPath, int undoPoint) {
         pos.copyPlace(b);
       }
       if (masterFrame.stacked && !isMaximized())
-        pos.topLine = clampLine(static_cast<int64_t>(pos.spotLine) - resultFocusRow());
+        pos.topLine = clampLine(topLineForFocus(pos.spotLine));
     }
     pos.remarkOnly = 0;
     if (remark) {
@@ -417,7 +417,7 @@ void TextView::saveAnchor(ViewPosition *slot) {
   slot->blockIndex = 0;
   slot->lineInBlock = 0;
   const int64_t count = text.lineCount();
-  int64_t line = static_cast<int64_t>(pos.topLine) + resultFocusRow();
+  int64_t line = lineAtFocusRow();
   if (line >= count) line = count - 1;
   if (line < 0) line = 0;
   pos.spotLine = static_cast<int32_t>(line);
@@ -435,7 +435,7 @@ void TextView::restoreAnchor(ViewPosition *slot) {
   if (slot->blockIndex >= 0 && slot->blockIndex < text.blockCount()) {
     const TextBlock *block = text.blockAt(slot->blockIndex);
     const int32_t spot = block == &text.nullBlock ? 0 : block->firstLine + slot->lineInBlock;
-    slot->topLine = clampLine(static_cast<int64_t>(spot) - resultFocusRow());
+    slot->topLine = clampLine(topLineForFocus(spot));
     slot->spotLine = 0;
   } else {
     slot->blockIndex = 0;
@@ -491,5 +491,7 @@ void TextView::selectBookmarkSet(int32_t) {}
 int32_t TextView::bookmarkContextRows() {
   if (lineHeight <= 0) return 10;
   const int32_t rowsShown = (innerHeight / lineHeight - 2) / 4;
-  return rowsShown < 0 ? 0 : rowsShown;
+  // Never under the header and title rows, which show no line.
+  const int32_t covered = headerRowCount() + 1;
+  return rowsShown < covered ? covered : rowsShown;
 }

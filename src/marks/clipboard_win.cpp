@@ -42,7 +42,8 @@ int ClipRecord::copyText(const char *from) {
     return logError(0, "clipboard #2") + 9;
   }
   size_t length = strlen(from);
-  HGLOBAL block = stepFails(3) ? nullptr : GlobalAlloc(GMEM_MOVEABLE, length + 10);
+  // Zeroed: X programs that paste are handed the whole block, not only the text.
+  HGLOBAL block = stepFails(3) ? nullptr : GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, length + 10);
   char *target = block ? static_cast<char *>(GlobalLock(block)) : nullptr;
   if (!target) {
     if (block) GlobalFree(block);
@@ -108,8 +109,9 @@ int TextView::copyLinesToClipboard(int32_t first, int32_t end, int32_t *outLines
 }
 
 int TextView::copyVisibleText() {
-  int64_t first = static_cast<int64_t>(pos.topLine) + 1;
-  int64_t end = static_cast<int64_t>(pos.topLine) + rows - 2;
+  // Exactly the lines on screen: the header and title rows cover the lines above the first.
+  int64_t first = firstVisibleLine();
+  int64_t end = lastVisibleLine() + 1;
   const bool filtered = filterMode != 0;
   if (filtered) first = skipFilteredBlanks(this, static_cast<int32_t>(clampLine(first)));
   int32_t lines = 0;

@@ -254,8 +254,7 @@ int TextView::gotoLineInBlock(TextBlock *block, int32_t offset) {
     return 0;
   }
   positionHighlightLine = global;
-  int64_t top = global - resultFocusRow();
-  pos.topLine = static_cast<uint32_t>(top > 0 ? top : 0);
+  pos.topLine = topLineForFocus(global);
   fillScreen();
   redraw();
   return 0;
@@ -303,8 +302,9 @@ int TextView::followLink(int64_t line, int32_t column, int newView, int *outFoun
   const char *targetText = lineText(static_cast<int32_t>(target), 1);
   while (*targetText == ' ') ++targetText;
   bool chapter = strncmp(targetText, "Brelvin View", 12) == 0 || strncmp(targetText, "Chapter 1", 9) == 0;
+  // Counted in text rows: the header and title rows show no line.
   int32_t above = chapter ? chapterFocusRows : otherFocusRows;
-  int64_t top = target >= above ? target - above : (target > 0 ? target - 1 : 0);
+  int64_t top = topLineWithRowsAbove(target, above);
   if (newView) {
     if (index % 3 == 0 || (index % 3 == 1 && rview()))
       searchInNextView("", top, target, ' ', 1, 6105);
@@ -364,8 +364,7 @@ TextView *receive(TextView *from, TextView *to, bool created, const char *text, 
   } else {
     if (topLine >= 0) {
       int64_t top = topLine;
-      int32_t focus = to->resultFocusRow();
-      if (masterFrame.stacked && selected >= focus) top = selected - focus;
+      if (masterFrame.stacked && selected >= to->resultFocusRow()) top = to->topLineForFocus(selected);
       to->pos.topLine = static_cast<uint32_t>(top > 0 ? top : 0);
       to->selectedLine = static_cast<int32_t>(selected);
     }

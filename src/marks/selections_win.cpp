@@ -50,16 +50,15 @@ void TextView::scrollUpLines(int32_t n) {
 
 void TextView::scrollDownLines(int32_t n) {
   if (n < 0) n = 0;
-  int64_t end = scrollEnd(this);
+  // A whole page while the text's last line is not on screen yet, so that no page step passes
+  // a line or shows more than one of the page before; the end stays in view.
+  const int64_t last = static_cast<int64_t>(lineCount()) - 1;
   int64_t top = pos.topLine;
-  // A whole page down while a page remains after it; else the last page.
-  if (top + 2 * static_cast<int64_t>(n) < end) {
-    top += n;
-  } else {
-    int64_t last = end - n;
-    if (last > top) top = last;
-  }
-  pos.topLine = static_cast<uint32_t>(top < 0 ? 0 : top);
+  if (top + rows - 3 >= last) return;
+  top += n;
+  const int64_t highest = last - firstTextRow();
+  if (top > highest) top = highest;
+  if (top > static_cast<int64_t>(pos.topLine)) pos.topLine = static_cast<uint32_t>(top);
 }
 
 
@@ -435,7 +434,7 @@ int TextView::pasteClipboard(int importOnly) {
 }
 
 void TextView::showLineAtFocus(int64_t line) {
-  int64_t top = line - resultFocusRow();
+  int64_t top = topLineForFocus(line);
   int64_t last = static_cast<int64_t>(lineCount()) + nonTextRows - rows;
   if (top > last) top = last;
   pos.topLine = static_cast<uint32_t>(top > 0 ? top : 0);

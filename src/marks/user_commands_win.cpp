@@ -283,7 +283,7 @@ int TextView::runUserCommand(const char *text, int action, int target, char *out
         top = static_cast<int64_t>(block->firstLine) + block->lineCount - 1 - t->rows + 5;
         if (top < block->firstLine) top = block->firstLine;
       } else {
-        top = static_cast<int64_t>(block->firstLine) - t->resultFocusRow();
+        top = t->topLineForFocus(block->firstLine);
       }
       t->pos.topLine = t->clampLine(top);
       t->refresh();

@@ -44,6 +44,22 @@ const char *withoutHash(const char *text) { return text[0] == '#' ? text + 1 : t
 
 // Stores a mask line: its operators coded, the mask's column range noted for clicks and, when
 // the mask has the focus, its cursor cell.
+// Nothing of a line runs under the buttons: it ends before the bar, though never inside the
+// mask text itself (the mask end is the column behind its closing "<"). Without a placed bar
+// (limit 0) the line stays whole.
+void cutAtBar(char *line, int32_t maskEnd, int32_t limitColumn) {
+  if (limitColumn <= 0) return;
+  if (limitColumn < maskEnd) limitColumn = maskEnd;
+  int32_t n = textLength(line);
+  if (n <= limitColumn) return;
+  while (limitColumn > maskEnd && line[limitColumn - 1] == ' ') --limitColumn;
+  line[limitColumn] = 0;
+}
+
+bool fitsBeforeBar(const char *line, const char *addition, int32_t limitColumn) {
+  return limitColumn <= 0 || textLength(line) + textLength(addition) <= limitColumn;
+}
+
 void storeMaskRow(TextView *view, int32_t row, const char *line, char *attrs, const char *lead,
                   const char *shown, int32_t *columns, bool focus, int32_t cursorColumn) {
   view->setRowText(row, line, 0, 0);
@@ -91,8 +107,20 @@ int TextView::scrollMaskTexts() {
   return 0;
 }
 
+void TextView::recomposeBottomLines() {
+  if (!statusText[0] && shownOnceStatus[0]) {
+    copyBounded(statusText, shownOnceStatus, sizeof statusText);
+    statusExpiryTick = 0;
+  }
+  if (shownSuppressedNoHit) pos.noHitSuppressed = 1;
+  composeBottomLines();
+}
+
 void TextView::composeBottomLines() {
   if (rows < 2) return;
+  composedBarLeft = buttonBarLeft;
+  shownOnceStatus[0] = 0;
+  shownSuppressedNoHit = pos.noHitSuppressed;
   TextStore *st = store ? store : &mainText;
   int64_t now = currentTick();
   bool intro = hasOnlyIntro();
@@ -114,6 +142,12 @@ void TextView::composeBottomLines() {
   const char *title = kProgramBanner;
   int32_t titleLength = textLength(title);
   bool rightPart = charWidth > 0 && buttonBarLeft != 0 && isTwoThirdsWide();
+  // The last column left of the buttons the last paint placed; 0 while none is placed.
+  int32_t limitColumn = 0;
+  if (charWidth > 0 && buttonBarLeft > 0) {
+    limitColumn = (buttonBarLeft - textLeft) / charWidth - 1;
+    if (limitColumn < 1) limitColumn = 1;
+  }
 
   char line[kLineBuffer];
   char attrs[kRowSlot];
@@ -177,6 +211,7 @@ void TextView::composeBottomLines() {
     if (textLength(line) < column && column + textLength(info) < kAttrCells)
       placeAt(line, attrs, column, info);
   }
+  cutAtBar(line, 7 + visiblePath + 1, limitColumn);
   storeMaskRow(this, rows - 1, line, attrs, "path: >", pathShown, pathMaskColumns,
                pos.pathFocus != 0, pathCursorColumn);
 
@@ -228,7 +263,9 @@ void TextView::composeBottomLines() {
       } else {
         appendFormat(line, kLineBuffer, ".");
       }
-      if (assist && firstTypingTick != 0 && now - firstTypingTick < kHintMillis)
+      // A hint that would run under the buttons is left out rather than cut.
+      if (assist && firstTypingTick != 0 && now - firstTypingTick < kHintMillis &&
+          fitsBeforeBar(line, " Press INSERT to type another word.", limitColumn))
         appendFormat(line, kLineBuffer, " Press INSERT to type another word.");
     } else {
       appendFormat(line, kLineBuffer, " - ");
@@ -241,7 +278,9 @@ void TextView::composeBottomLines() {
                  positionSource != 2) {
         if (noHitTick == 0) noHitTick = now;
         appendFormat(line, kLineBuffer, "%s",
-                     assist && now - noHitTick < kHintMillis
+                     assist && now - noHitTick < kHintMillis &&
+                             fitsBeforeBar(line, "no hit. Press INSERT to type another word.",
+                                           limitColumn)
                          ? "no hit. Press INSERT to type another word"
                          : "no hit");
         noHitText = true;
@@ -263,6 +302,7 @@ void TextView::composeBottomLines() {
       if (room > 0) appendFormat(line, kLineBuffer, " %.*s", room, withoutHash(statusText));
     }
     if (statusExpiryTick == 0 || statusExpiryTick <= now) {
+      copyBounded(shownOnceStatus, statusText, sizeof shownOnceStatus);
       statusText[0] = 0;
       statusExpiryTick = 0;
     }
@@ -291,6 +331,8 @@ void TextView::composeBottomLines() {
   }
   if (rightPart && textLength(line) < lineWidth - titleLength - 3)
     placeAt(line, attrs, lineWidth - titleLength - 3, title);
+  int32_t visibleFind = textLength(findShown) < maskWidth ? textLength(findShown) : maskWidth;
+  cutAtBar(line, 7 + visibleFind + 1, limitColumn);
   storeMaskRow(this, rows - 2, line, attrs, "find: >", findShown, findMaskColumns,
                pos.pathFocus == 0, findCursorColumn);
 }

@@ -220,6 +220,55 @@ void TextView::drawBookmarkBar(HDC dc) {
   if (oldFont) SelectObject(dc, oldFont);
 }
 
+int32_t cutKeepingPathEnd(const char *text, int32_t length, const int32_t *extents,
+                          int32_t dotsWidth, int32_t maxWidth, char *out, int32_t size,
+                          int32_t *outWidth) {
+  int32_t start = -1;
+  for (int32_t i = 0; i < length && start < 0; ++i) {
+    char c = text[i];
+    bool drive = i + 2 < length && ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) &&
+                 text[i + 1] == ':' && (text[i + 2] == '\\' || text[i + 2] == '/');
+    if (c == '\\' || c == '/' || drive) start = i;
+  }
+  if (start < 0 || length <= 0) return 0;
+  while (start > 0 && text[start - 1] != ' ') --start;
+  const int32_t whole = extents[length - 1];
+  auto before = [&](int32_t i) { return i > 0 ? extents[i - 1] : 0; };
+  // A long text before the path gives way to the path's end.
+  int32_t headWidth = before(start);
+  if (headWidth + dotsWidth > maxWidth / 2) {
+    start = 0;
+    headWidth = 0;
+  }
+  const int32_t budget = maxWidth - headWidth - dotsWidth;
+  int32_t from = start;
+  while (from < length && whole - before(from) > budget) ++from;
+  const int32_t tail = length - from;
+  if (start + 3 + tail + 1 > size) return 0;
+  memcpy(out, text, static_cast<size_t>(start));
+  memcpy(out + start, "...", 3);
+  memcpy(out + start + 3, text + from, static_cast<size_t>(tail));
+  out[start + 3 + tail] = 0;
+  if (outWidth) *outWidth = headWidth + dotsWidth + whole - before(from);
+  return start + 3 + tail;
+}
+
+// The same for a line drawn with the font selected into the context.
+static int32_t cutKeepingPathEnd(HDC dc, const char *text, int32_t length, int32_t maxWidth,
+                                 char *out, int32_t size, int32_t *outWidth) {
+  constexpr int32_t kMost = 256;
+  if (length > kMost) length = kMost;
+  INT extents[kMost] = {};
+  SIZE whole = {0, 0}, dots = {0, 0};
+  INT fit = 0;
+  if (length <= 0 || !GetTextExtentExPointA(dc, text, length, 0, &fit, extents, &whole) ||
+      !GetTextExtentPoint32A(dc, "...", 3, &dots))
+    return 0;
+  int32_t widths[kMost];
+  for (int32_t i = 0; i < length; ++i) widths[i] = extents[i];
+  return cutKeepingPathEnd(text, length, widths, dots.cx, maxWidth, out, size, outWidth);
+}
+
 void TextView::drawEventLog(HDC dc, int32_t y0) {
   int32_t lh = lineHeight, slh = smallLineHeight;
   if (lh <= 0) return;
@@ -264,9 +313,19 @@ void TextView::drawEventLog(HDC dc, int32_t y0) {
       SetTextColor(dc, lightenColor(colour, static_cast<int32_t>(fade)));
       int32_t length = static_cast<int32_t>(strlen(text));
       SIZE size = {0, 0};
+      char cut[kMessageEntrySize + 8];
       if (length > 0 && GetTextExtentPoint32A(dc, text, length, &size)) {
         int32_t width = size.cx;
-        if (!eventLogFullWidth && width > 400) width = 400;
+        if (!eventLogFullWidth && width > 400) {
+          width = 400;
+          int32_t cutWidth = 0;
+          int32_t n = cutKeepingPathEnd(dc, text, length, width, cut, sizeof cut, &cutWidth);
+          if (n > 0) {
+            text = cut;
+            length = n;
+            width = cutWidth;
+          }
+        }
         row.left = width > p ? 10 : p - width;
         DrawTextA(dc, text, length, &row, DT_SINGLELINE | DT_NOPREFIX);
       } else {

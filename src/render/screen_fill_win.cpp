@@ -88,10 +88,92 @@ int32_t TextView::headerRowCount() {
   return lineHeight < 22 ? 2 : 1;
 }
 
-bool TextView::isTextRow(int32_t row) { return headerRowCount() + 1 <= row && row < rows - 2; }
+const char *TextView::titleAt(uint32_t top, char *fill) {
+  TextStore *st = store ? store : &mainText;
+  bool assist = settingsStore.getFlag(SET_ASSIST) != 0;
+  const char *title = nullptr;
+  char code = ' ';
+  if (reloadBusy.load() == 0 && !hasOnlyIntro()) {
+    if (filterMode == 1) {
+      title = kFilteredTitle;
+      code = 'h';
+    } else if (filterMode == 2) {
+      title = kFileListTitle;
+      code = 'h';
+    } else if (prefixMode) {
+      int32_t line = static_cast<int32_t>(top) + headerRowCount();
+      int32_t blockIndex = -1;
+      TextBlock *block =
+          line < st->lineCount() ? st->blockForLine(line, nullptr, &blockIndex, 6101) : nullptr;
+      if (blockIndex >= 0 && block && block->fileName() && line != block->firstLine)
+        title = block->fileName();
+    } else if (settingsStore.hasWorkspacePath()) {
+      title = settingsStore.workspacePath();
+      code = 'h';
+    }
+  }
+  if (filterMode == 0) {
+    if (prefixMode && !assist) {
+      if (top <= 1) title = "";
+      else if (top == 2) title = nullptr;
+    } else if (top == 0 && assist) {
+      title = nullptr;
+    }
+  }
+  if (fill) *fill = code;
+  return title;
+}
+
+int32_t TextView::firstTextRow(uint32_t top) {
+  return headerRowCount() + (titleAt(top, nullptr) ? 1 : 0);
+}
+
+int32_t TextView::textRowCount() {
+  int32_t n = rows - 2 - firstTextRow();
+  return n > 0 ? n : 0;
+}
+
+int64_t TextView::firstVisibleLine() { return static_cast<int64_t>(pos.topLine) + firstTextRow(); }
+
+int64_t TextView::lastVisibleLine() {
+  int64_t last = static_cast<int64_t>(pos.topLine) + rows - 3;
+  int64_t end = static_cast<int64_t>(lineCount()) - 1;
+  return last < end ? last : end;
+}
+
+uint32_t TextView::topLineWithRowsAbove(int64_t line, int32_t above) {
+  if (above < 0) above = 0;
+  // Whether a title covers a row depends on the top line itself: the top with a title row
+  // first, else the one without; either shows the line.
+  int32_t header = headerRowCount();
+  int64_t top = line - header - 1 - above;
+  if (top > 0 && firstTextRow(static_cast<uint32_t>(top)) == header) {
+    int64_t untitled = line - header - above;
+    if (firstTextRow(static_cast<uint32_t>(untitled)) == header) top = untitled;
+  }
+  return static_cast<uint32_t>(top > 0 ? top : 0);
+}
+
+uint32_t TextView::topLineForRow(int64_t line, int32_t row) {
+  int64_t top = line - row;
+  if (top >= 0 && row >= firstTextRow(static_cast<uint32_t>(top))) return static_cast<uint32_t>(top);
+  if (top < 0) return 0;
+  return topLineWithRowsAbove(line, 0);
+}
+
+int64_t TextView::lineAtFocusRow() {
+  int32_t row = resultFocusRow();
+  int32_t first = firstTextRow();
+  return static_cast<int64_t>(pos.topLine) + (row > first ? row : first);
+}
+
+// Without a title the row below the header rows shows a line like the rows below it.
+bool TextView::isTextRow(int32_t row) {
+  return headerRowCount() + (titleRowShown ? 1 : 0) <= row && row < rows - 2;
+}
 
 bool TextView::isTitleRow(int32_t row) {
-  return row == headerRowCount() && strlen(curFile) > 1;
+  return titleRowShown && row == headerRowCount() && strlen(curFile) > 1;
 }
 
 int32_t TextView::textAreaColumns() const {
@@ -147,7 +229,6 @@ void TextView::fillScreen(int) {
   if (mouseX > 0 && mouseY > 0) locateMouse(mouseX, mouseY, &mouseBlock);
   prepareSearch(false);
 
-  TextStore *st = store ? store : &mainText;
   bool assist = settingsStore.getFlag(SET_ASSIST) != 0;
   int32_t header = headerRowCount();
   if (assist)
@@ -161,35 +242,8 @@ void TextView::fillScreen(int) {
   titleRowShown = 0;
   int32_t busyCode = reloadBusy.load();
   bool intro = hasOnlyIntro();
-  const char *title = nullptr;
   char fill = ' ';
-  if (busyCode == 0 && !intro) {
-    if (filterMode == 1) {
-      title = kFilteredTitle;
-      fill = 'h';
-    } else if (filterMode == 2) {
-      title = kFileListTitle;
-      fill = 'h';
-    } else if (prefixMode) {
-      int32_t line = static_cast<int32_t>(pos.topLine) + header;
-      int32_t blockIndex = -1;
-      TextBlock *block =
-          line < st->lineCount() ? st->blockForLine(line, nullptr, &blockIndex, 6101) : nullptr;
-      if (blockIndex >= 0 && block && block->fileName() && line != block->firstLine)
-        title = block->fileName();
-    } else if (settingsStore.hasWorkspacePath()) {
-      title = settingsStore.workspacePath();
-      fill = 'h';
-    }
-  }
-  if (filterMode == 0) {
-    if (prefixMode && !assist) {
-      if (pos.topLine <= 1) title = "";
-      else if (pos.topLine == 2) title = nullptr;
-    } else if (pos.topLine == 0 && assist) {
-      title = nullptr;
-    }
-  }
+  const char *title = titleAt(pos.topLine, &fill);
   if (title) {
     const char *shown = title;
     if (charWidth > 0) {

@@ -242,6 +242,9 @@ int TextView::paint(HWND hwnd, int32_t x0, int32_t y0) {
   if (isTwoThirdsWide()) drawEventLog(back, y0);
   drawWindowButtons(back);
   drawBottomBar(back, y0);
+  // The bottom lines were composed for the bar the paint before placed; after a resize or in a
+  // view of another width it stands elsewhere now, so they follow it before they are drawn.
+  if (buttonBarLeft != composedBarLeft) recomposeBottomLines();
 
   HFONT font = useMainFont2 && mainfont2 ? mainfont2 : mainfont;
   HGDIOBJ previousFont = font ? SelectObject(back, font) : nullptr;

@@ -30,8 +30,9 @@ bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
 void TextView::visibleLineRange(int64_t *first, int64_t *last) {
   int64_t count = lineCount(1);
-  *first = pos.topLine;
-  int64_t end = static_cast<int64_t>(pos.topLine) + rows;
+  // The lines on the text rows, not those the header and title rows cover.
+  *first = firstVisibleLine();
+  int64_t end = static_cast<int64_t>(pos.topLine) + rows - 3;
   if (end > count - 1) end = count > 0 ? count - 1 : 0;
   *last = end;
 }
@@ -62,8 +63,7 @@ int TextView::prevHit() {
     leaveFilter();
     int64_t last = lineCount(1) - 1;
     if (last < 0) last = 0;
-    int64_t top = last - resultFocusRow();
-    pos.topLine = static_cast<uint32_t>(top < 0 ? 0 : top);
+    pos.topLine = topLineForFocus(last);
     pos.resultLine = static_cast<int32_t>(last);
   }
   return stepToPrevHit();
@@ -71,16 +71,17 @@ int TextView::prevHit() {
 
 namespace {
 
-// The common start of both steps: the result line brought into what the user sees, the masks
-// compiled and the file selection built.
+// The common start of both steps: the result line brought to what the user sees, so that a step
+// forward starts at the first line on screen and a step back at the last; the masks compiled and
+// the file selection built.
 void prepareStep(TextView *v) {
   int64_t first = 0, last = 0;
   v->visibleLineRange(&first, &last);
   v->prepareSearch(false);
   if (v->pos.resultLine < first)
-    v->setResultLine(first);
+    v->setResultLine(first - 1);
   else if (v->pos.resultLine > last)
-    v->setResultLine(last);
+    v->setResultLine(last + 1);
   v->buildFileSelection(0);
 }
 
@@ -93,8 +94,7 @@ bool lineMatches(TextView *v, TextBlock *block, int32_t i) {
 int showHit(TextView *v, int64_t hit, const char *wrongLine) {
   if (hit >= v->lineCount(1)) return logError(0, "%s", wrongLine) + 9;
   v->setResultLine(hit);
-  int64_t top = hit - v->resultFocusRow();
-  v->pos.topLine = static_cast<uint32_t>(top < 0 ? 0 : top);
+  v->pos.topLine = v->topLineForFocus(hit);
   v->fillScreen();
   v->redraw();
   return 0;
@@ -140,7 +140,7 @@ int TextView::stepToPrevHit() {
   }
   prepareStep(this);
   if (pos.resultLine == 0) {
-    int64_t line = static_cast<int64_t>(resultFocusRow()) + pos.topLine;
+    int64_t line = lineAtFocusRow();
     int64_t count = lineCount(1);
     pos.resultLine = static_cast<int32_t>(line >= count ? (count > 0 ? count - 1 : 0) : line);
   }
@@ -169,7 +169,7 @@ int TextView::prevFile() {
   buildFileSelection(1);
   TextStore &text = storeOf(this);
   int32_t topBlock = text.findBlock(static_cast<int32_t>(pos.topLine));
-  int32_t focusBlock = text.findBlock(static_cast<int32_t>(pos.topLine) + resultFocusRow());
+  int32_t focusBlock = text.findBlock(static_cast<int32_t>(lineAtFocusRow()));
   if (topBlock < 0) return 1;
   int32_t target = topBlock;
   if (topBlock != focusBlock && !isFileSelected(topBlock)) {

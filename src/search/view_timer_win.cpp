@@ -92,7 +92,7 @@ void TextView::onTimer(UINT_PTR id) {
           } else if (pos.hitCount == 1 && firstHitLine >= 0 && configFile.exitFilterOnSingleHit) {
             int64_t hit = firstHitLine;
             leaveFilter(0);
-            pos.topLine = static_cast<uint32_t>(minusRows(hit, resultFocusRow()));
+            pos.topLine = topLineForFocus(hit);
             showStatus("straight match.", 0, 0);
             markedLine = -1;
             updateCursor();
@@ -213,7 +213,7 @@ void TextView::runSearch(int noInterrupt) {
     scanSelectedFiles(scan, deadline);
     if (scan.firstHit >= 0) {
       setResultLine(scan.firstHit);
-      pos.topLine = static_cast<uint32_t>(minusRows(scan.firstHit, resultFocusRow()));
+      pos.topLine = topLineForFocus(scan.firstHit);
     }
     if (scan.gaveWay) {
       armSearchTimer(1);
@@ -323,9 +323,11 @@ void TextView::armHoverTimer() {
   if (hoverStartTick && now - hoverStartTick < 200) return;
   hoverStartTick = 0;
   if (reloadBusy) return;
+  // A message fades for 6 seconds after its time, so the log is drawn again until the youngest
+  // is gone, with or without input.
   bool needed = hoverCheckRequested || assistPopup.isOpen();
   for (int i = 0; i < kMessageRingUsed && !needed && messageRing[i][0]; i++)
-    if (messageDeadlines[i] > now) needed = true;
+    if ((now - messageDeadlines[i]) / 1000 * 100 / 6 < 100) needed = true;
   if (!needed || !window) return;
   hoverStartTick = now;
   armTimer(window, 2, assistPopup.isOpen() ? 100 : 500);

@@ -198,12 +198,12 @@ void TextView::updateOthers(int code) {
 
 // The filtered list's leading rows are the search issue's; a normal view has none.
 void TextView::rememberFocusLine() {
-  int64_t line = static_cast<int64_t>(pos.topLine) + resultFocusRow();
+  int64_t line = lineAtFocusRow();
   keptFocusLine = line < lineCount() ? line : pos.topLine;
 }
 
 void TextView::restoreFocusLine() {
-  pos.topLine = clampLine(keptFocusLine - resultFocusRow());
+  pos.topLine = clampLine(topLineForFocus(keptFocusLine));
   setTitle(1);
   refresh();
 }

@@ -320,6 +320,9 @@ class TextView {
   int closeOrExit(int force);
   void fillScreen(int callerTag = 0);
   void composeBottomLines();
+  // Composes the bottom lines again for a bar the paint has placed anew, showing what the last
+  // composition showed once (a message, a suppressed no-hit notice).
+  void recomposeBottomLines();
   void armHoverTimer();
   int scrollMaskTexts();
   uint32_t clampLine(int64_t line);
@@ -540,6 +543,23 @@ class TextView {
 
   // Screen composition.
   int32_t headerRowCount();
+  // The rows that show text lines, one notion for the composition, the page keys, the jumps and
+  // the copies: the header rows and the title row (when the title is shown at that top line)
+  // cover the lines above the first text row; the two mask lines end them.
+  const char *titleAt(uint32_t top, char *fill);
+  int32_t firstTextRow(uint32_t top);
+  int32_t firstTextRow() { return firstTextRow(pos.topLine); }
+  int32_t textRowCount();
+  int64_t firstVisibleLine();
+  int64_t lastVisibleLine();
+  // The top line that shows a line on the given screen row, or on the first text row when that
+  // row is covered; and the top line that shows it with that many text rows above it.
+  uint32_t topLineForRow(int64_t line, int32_t row);
+  uint32_t topLineWithRowsAbove(int64_t line, int32_t above);
+  // The result focus row as a line and back: a focus row above the first text row counts as
+  // the first text row.
+  uint32_t topLineForFocus(int64_t line) { return topLineForRow(line, resultFocusRow()); }
+  int64_t lineAtFocusRow();
   bool isTextRow(int32_t row);
   bool isTitleRow(int32_t row);
   int32_t visibleExtent(const char *text, int32_t *start, int32_t *length);
@@ -847,6 +867,10 @@ class TextView {
   char expandedLine[kScratchCells] = {};
   char decoratedLine[kScratchCells] = {};
   uint8_t titleRowShown = 0;
+  // The bar edge the last bottom-line composition used, and what it showed only once.
+  int32_t composedBarLeft = 0;
+  char shownOnceStatus[kStatusMax + 1] = {};
+  uint8_t shownSuppressedNoHit = 0;
   int64_t composeMillis = 0;
   int64_t markedRangeLine = -1;
   int64_t focusLineExpiry = 0;

@@ -346,7 +346,7 @@ int TextView::gotoClipText(int atEnd, int32_t line) {
   if (line < 0)
     top = atEnd ? static_cast<int64_t>(block->endLine) - rows + 3 : block->firstLine - 5;
   else
-    top = static_cast<int64_t>(block->firstLine) + line - resultFocusRow();
+    top = topLineForFocus(static_cast<int64_t>(block->firstLine) + line);
   pos.topLine = clampLine(top);
   return 0;
 }

@@ -74,7 +74,7 @@ int TextView::bookmarkCurrentPosition(int withRemark) {
   if (!withRemark || !showRemarkDialog(0)) {
     // The selected line, else the line at the result focus row.
     const int64_t line = selectedLine >= 0 ? selectedLine
-                                           : static_cast<int64_t>(pos.topLine) + resultFocusRow();
+                                           : lineAtFocusRow();
     addBookmark(this, static_cast<int32_t>(clampLine(line)),
                 withRemark ? BOOKMARK_REMARK : BOOKMARK_PLAIN);
   }

@@ -78,8 +78,7 @@ int TextView::gotoLineDialog() {
   int64_t target = static_cast<int64_t>(block->firstLine) + static_cast<int64_t>(n);
   if (target < lineCount()) {
     positionHighlightLine = target;
-    int32_t focus = resultFocusRow();
-    pos.topLine = target > focus ? static_cast<uint32_t>(target - focus) : 0;
+    pos.topLine = topLineForFocus(target);
     fillScreen();
     redraw();
     return 0;

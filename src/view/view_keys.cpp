@@ -28,11 +28,12 @@ void trace(const char *text) {
 
 }  // namespace
 
+// The text rows on screen less one: a page step keeps one line of the page before in sight and
+// never passes a line that was not shown.
 int32_t TextView::pageSize() {
   if (lineHeight <= 0) return 600;
-  RECT client{};
-  if (window) GetClientRect(window, &client);
-  return (client.bottom - textTop) / lineHeight - nonTextRows - 1;
+  int32_t n = textRowCount() - 1;
+  return n > 1 ? n : 1;
 }
 
 bool TextView::hasSelection() const { return selectionAnchor >= 0; }

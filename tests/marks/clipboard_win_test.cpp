@@ -99,15 +99,17 @@ TEST_F(ClipViewTest, TenMegabytesAreCopiedOneByteMoreIsRefused) {
   EXPECT_EQ(clipboardText(), "before");
 }
 
-TEST_F(ClipViewTest, ScreenCopyTakesTheTextRowsBelowTheTopLine) {
+TEST_F(ClipViewTest, ScreenCopyTakesTheTextRowsBelowTheHeaderAndTitleRows) {
+  settingsStore.set(SET_ASSIST, 0);
   TextView *v = open({{"c:\\a\\one.txt", numbered("line ", 40)}});
   ASSERT_NE(v, nullptr);
   v->rows = 8;
   v->pos.topLine = 4;
   EXPECT_EQ(v->copyVisibleText(), 0);
-  // Text rows 0..5 show lines 4..9; the copy takes 5..9.
+  // Rows 0..5 stand for lines 4..9; row 0 holds the title, so the copy takes 5..9.
   EXPECT_EQ(clipboardText(), "line 2\r\nline 3\r\nline 4\r\nline 5\r\nline 6\r\n");
   EXPECT_STREQ(v->statusTextOf(), "clip: screen copy, 5 lines, 40 bytes.");
+  settingsStore.set(SET_ASSIST, 1);
 }
 
 TEST_F(ClipViewTest, FilteredCopiesTakeTheListWithoutItsEmptyLeadingRows) {

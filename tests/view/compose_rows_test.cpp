@@ -27,14 +27,16 @@ TEST_F(ComposeTest, AssistanceHeaderRowsFollowTheLineHeight) {
   settingsStore.setFlag(SET_ASSIST, 1);
   v->lineHeight = 21;
   EXPECT_EQ(v->headerRowCount(), 2);
-  EXPECT_FALSE(v->isTextRow(2)) << "the title row position";
-  EXPECT_TRUE(v->isTextRow(3));
-  EXPECT_FALSE(v->isTextRow(v->rows - 2));
   v->pos.topLine = 1;
   v->fillScreen();
   EXPECT_EQ(row(0), "");
   EXPECT_EQ(row(1), "");
   EXPECT_EQ(row(2), "four") << "row r shows line top + r";
+  // Without a title the title row position shows a line and takes clicks like the rows below.
+  EXPECT_FALSE(v->isTextRow(1));
+  EXPECT_TRUE(v->isTextRow(2));
+  EXPECT_TRUE(v->isTextRow(3));
+  EXPECT_FALSE(v->isTextRow(v->rows - 2));
   v->lineHeight = 22;
   EXPECT_EQ(v->headerRowCount(), 1);
   v->fillScreen();

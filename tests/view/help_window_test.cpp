@@ -96,7 +96,7 @@ TEST_F(HelpWindow, BuildsOnceWithIndexAndLandsAtAnchors) {
   EXPECT_EQ(chapters, 10);
   EXPECT_GT(headings, 50);
 
-  // Each anchor's line shows with two lines above it.
+  // Each anchor's line shows with two text rows above it.
   struct Case {
     const char *anchor;
     const char *text;
@@ -106,14 +106,14 @@ TEST_F(HelpWindow, BuildsOnceWithIndexAndLandsAtAnchors) {
   for (const Case &c : cases) {
     clearMessageRing();
     ASSERT_EQ(view->openHelp(c.anchor), 0);
-    EXPECT_NE(std::string(store->line(static_cast<int32_t>(view->pos.topLine) + 2)).find(c.text),
+    EXPECT_NE(std::string(store->line(static_cast<int32_t>(view->firstVisibleLine()) + 2)).find(c.text),
               std::string::npos)
         << c.anchor;
     EXPECT_FALSE(logHas("broken help link")) << c.anchor;
   }
   view->pos.topLine = 0;
   EXPECT_EQ(view->showAboutHelp(), 0);
-  EXPECT_NE(std::string(store->line(static_cast<int32_t>(view->pos.topLine) + 2)).find("is a viewer for reading"),
+  EXPECT_NE(std::string(store->line(static_cast<int32_t>(view->firstVisibleLine()) + 2)).find("is a viewer for reading"),
             std::string::npos);
 
   clearMessageRing();

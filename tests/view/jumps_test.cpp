@@ -189,10 +189,11 @@ TEST_F(SelectTest, HelpLinksMoveTheViewOrOpenTheWeb) {
 
   EXPECT_EQ(v->followLink(see, 5, 0, &found, 0), 0);
   EXPECT_EQ(v->selectedLine, chapter5);
-  EXPECT_EQ(v->pos.topLine, static_cast<uint32_t>(chapter5 - v->otherFocusRows));
+  // The target with that many text rows above it, below the header and title rows.
+  EXPECT_EQ(v->firstVisibleLine() + v->otherFocusRows, chapter5);
   EXPECT_EQ(v->followLink(lineOf("go <<first/Chapter 1*>>"), 4, 0, &found, 0), 0);
   EXPECT_EQ(v->selectedLine, chapter1);
-  EXPECT_EQ(v->pos.topLine, static_cast<uint32_t>(chapter1 - v->chapterFocusRows));
+  EXPECT_EQ(v->firstVisibleLine() + v->chapterFocusRows, chapter1);
 
   const int32_t web = lineOf("web <<http://127.0.0.1/page>>");
   EXPECT_EQ(v->followLink(web, 6, 0, &found, 0), 0);

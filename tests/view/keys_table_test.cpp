@@ -48,8 +48,9 @@ TEST_F(KeysTest, KeysMoveTheTextAndTheMaskCursor) {
       {"page down", VK_NEXT, NONE, {0, 0, 0}, 0, "", 0, {1, 0, 0}, 0, 0},
       {"page up", VK_PRIOR, NONE, {2, 0, 0}, 0, "", 0, {1, 0, 0}, 0, 0},
       {"page up near the start", VK_PRIOR, NONE, {0, 1, 0}, 0, "", 0, {0, 0, 0}, 0, 0},
-      // Less than two pages before the end: to the end less one page.
-      {"page down near the end", VK_NEXT, NONE, {0, 0, 1}, 0, "", 0, {-1, 403, 0}, 0, 0},
+      // A whole page while the last line is not on screen; once it is, nothing moves.
+      {"page down before the end", VK_NEXT, NONE, {-1, 0, 1}, 0, "", 0, {0, 0, 1}, 0, 0},
+      {"page down at the end", VK_NEXT, NONE, {0, 0, 1}, 0, "", 0, {0, 0, 1}, 0, 0},
       {"control page up without files", VK_PRIOR, CTRL, {0, 50, 0}, 0, "", 0, {0, 0, 0}, 0, 0},
       {"control page down without files", VK_NEXT, CTRL, {0, 5, 0}, 0, "", 0, {0, 0, 1}, 0, 0},
       {"control home without files", VK_HOME, CTRL, {0, 50, 0}, 0, "", 0, {0, 0, 0}, 0, 0},

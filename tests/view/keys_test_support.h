@@ -108,12 +108,12 @@ class KeysTest : public viewtest::FrameTest {
     originalProc() = reinterpret_cast<WNDPROC>(
         SetWindowLongPtrA(view->window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(countingProc)));
   }
-  // The page size as the view's client area gives it: its text rows less the title and mask
-  // rows and one.
+  // The page size: the text rows the composition shows below the header and title rows, less
+  // one, so that one line of the page before stays in sight.
   int32_t expectedPage() {
-    RECT r;
-    GetClientRect(view->window, &r);
-    return view->lineHeight ? (r.bottom - view->textTop) / view->lineHeight - 4 : 600;
+    if (!view->lineHeight) return 600;
+    view->fillScreen();
+    return view->rows - 2 - (view->headerRowCount() + view->titleRowShown) - 1;
   }
 
   TextView *view = nullptr;

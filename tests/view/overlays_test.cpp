@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "base/clock.h"
 #include "base/progress.h"
@@ -517,6 +518,33 @@ TEST_F(OverlaysTest, ShiftIconWhileShifted) {
   POINT p = source(v, icon.left + 2, icon.top + 2);
   EXPECT_EQ(p.x, 24);
   EXPECT_EQ(p.y, 562);
+}
+
+// Every character 7 pixels wide, "..." 9.
+std::string cutLine(const std::string &text, int32_t maxWidth, int32_t *width = nullptr) {
+  std::vector<int32_t> extents(text.size());
+  for (size_t i = 0; i < text.size(); ++i) extents[i] = static_cast<int32_t>(7 * (i + 1));
+  char out[300];
+  int32_t n = cutKeepingPathEnd(text.c_str(), static_cast<int32_t>(text.size()), extents.data(), 9,
+                                maxWidth, out, sizeof out, width);
+  return n > 0 ? std::string(out, static_cast<size_t>(n)) : std::string("<uncut>");
+}
+
+TEST(EventLogLine, ACutPathKeepsItsEndWhereTheNameStands) {
+  const std::string path = "Z:\\home\\me\\docs\\projects\\old\\archive\\2019\\reports\\summary.txt";
+  int32_t width = 0;
+  // The message before the path stays, the path loses its start.
+  std::string cut = cutLine("warn: cannot read.24: " + path, 400, &width);
+  EXPECT_EQ(cut.rfind("warn: cannot read.24: ...", 0), 0u) << cut;
+  EXPECT_EQ(cut.substr(cut.size() - 11), "summary.txt") << cut;
+  EXPECT_LE(width, 400);
+  EXPECT_GT(width, 400 - 7);
+  // A forward-slash path, and a long text before the path that gives way to the path's end.
+  cut = cutLine("error: " + std::string(40, 'x') + " /var/log/some/deep/folder/name.log", 300);
+  EXPECT_EQ(cut.rfind("...", 0), 0u) << cut;
+  EXPECT_EQ(cut.substr(cut.size() - 8), "name.log") << cut;
+  // Without a path nothing is cut here (the line is clipped as before).
+  EXPECT_EQ(cutLine(std::string(100, 'a') + " no path in it", 300), "<uncut>");
 }
 
 }  // namespace

@@ -57,6 +57,9 @@ TEST_F(StepsTest, ThePathSelectionLimitsTheStepsAndNamesItself) {
   settingsStore.setFlag(SET_ASSIST, 1);
   v->setPathMask("b.cpp", 1);
   v->setFindMask("alpha", 1);
+  // The view at the start of the selection, as a change of the path mask puts it.
+  v->buildFileSelection(1);
+  v->jumpToSelectedFile(1);
   EXPECT_EQ(v->nextHit(), 0);
   expectShown(two, "first selected hit");
   EXPECT_EQ(v->nextHit(), 0);
@@ -70,7 +73,8 @@ TEST_F(StepsTest, ThePathSelectionLimitsTheStepsAndNamesItself) {
   // Without the path mask the plain messages come back.
   v->setPathMask("", 1);
   v->setFindMask("gamma", 1);
-  v->pos.topLine = static_cast<uint32_t>(firstLineOf(3));
+  // The third file from its header line on the first text row, below the header and title rows.
+  v->pos.topLine = static_cast<uint32_t>(firstLineOf(3) - 3);
   EXPECT_EQ(v->nextHit(), 0);
   EXPECT_EQ(v->nextHit(), 1);
   EXPECT_STREQ(v->statusTextOf(), "no further hits.");

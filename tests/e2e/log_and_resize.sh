@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# The event log fades by itself: its lines at the lower right are gone 20 s after the start
+# without any input. The bottom lines follow a resize at once: right after the window is made
+# 500x400 (and large again) they look as they do once a key has composed them anew.
+. "$(dirname "$0")/lib.sh"
+folder=$e2e_tmp/logged
+mkdir -p "$folder"
+for i in $(seq 1 60); do echo "short line $i"; done >"$folder/short.txt"
+# Pixels that are not white in the event log's corner of the frame: right of the short lines,
+# left of the scroll bar, above the mask lines.
+log_ink() {
+  convert "$1" -crop "300x$((HEIGHT / 3))+$((X + WIDTH - 360))+$((Y + HEIGHT * 2 / 3 - 80))" +repage \
+    -colorspace Gray -threshold 97% -negate -format '%[fx:int(mean*w*h+0.5)]' info:
+}
+# The two mask lines at the bottom of the frame, as a checksum.
+bottom_sum() {
+  convert "$1" -crop "${WIDTH}x60+${X}+$((Y + HEIGHT - 66))" +repage -colorspace Gray \
+    -threshold 50% gray:- 2>/dev/null | md5sum | cut -d' ' -f1
+}
+# Waits for the screen to stand still: two screenshots in a row with the same bottom lines.
+steady_bottom() {
+  local name=$1 last= now i
+  for ((i = 0; i < 40; i++)); do
+    now=$(bottom_sum "$(e2e_shot "$name")")
+    [ "$now" = "$last" ] && { echo "$now"; return 0; }
+    last=$now
+    sleep 0.3
+  done
+  return 1
+}
+
+started=$(date +%s)
+BVIEW_CONFIG=assist:yes e2e_open_frame "$folder"
+ink=$(log_ink "$(e2e_shot log_start)")
+echo "event log ink at the start: $ink"
+[ "$ink" -gt 20 ] || e2e_fail "no event log lines after the start"
+gone=
+while [ $(($(date +%s) - started)) -le 20 ]; do
+  ink=$(log_ink "$(e2e_shot log_fading)")
+  [ "$ink" -eq 0 ] && { gone=1; break; }
+  sleep 0.5
+done
+[ -n "$gone" ] || e2e_fail "the event log still shows $ink pixels 20 s after the start"
+
+for size in "500 400" "1200 800"; do
+  set -- $size
+  xdotool windowsize --sync "$id" "$1" "$2" 2>/dev/null || xdotool windowsize "$id" "$1" "$2"
+  for ((i = 0; i < 50; i++)); do
+    eval "$(xdotool getwindowgeometry --shell "$id")"
+    [ "$WIDTH" = "$1" ] && [ "$HEIGHT" = "$2" ] && break
+    sleep 0.1
+  done
+  [ "$WIDTH" = "$1" ] || e2e_fail "the window did not become $1x$2"
+  resized=$(steady_bottom "resize_$1") || e2e_fail "the screen does not stand still at $1x$2"
+  # TAB moves the mask cursor to the path line and back: both mask lines composed anew.
+  e2e_key Tab Tab
+  keyed=$(steady_bottom "resize_$1_keyed") || e2e_fail "the screen does not stand still"
+  [ "$resized" = "$keyed" ] ||
+    e2e_fail "at $1x$2 the bottom lines changed once a key was pressed (build/e2e/resize_$1*.png)"
+done
+
+e2e_key alt+F4
+e2e_wait_exit 30
+[ "$e2e_rc" = 0 ] || e2e_fail "exit code $e2e_rc"
