@@ -49,16 +49,16 @@ if [ -n "${CTEST_RESOURCE_GROUP_0_E2E:-}" ]; then
   export DISPLAY
   export WINEPREFIX=$e2e_slot_dir/prefix
   export BVIEW_WINEPREFIX=$WINEPREFIX
-  e2e_lock_file=$e2e_slot_dir/lock
+  # CTest gives the slot to one script at a time.
+  exec {e2e_lock_fd}>"$e2e_slot_dir/lock"
 else
   export BVIEW_WINEPREFIX=${BVIEW_WINEPREFIX:-${WINEPREFIX:?make test sets the Wine prefix}}
   : "${DISPLAY:?make test sets the X display}"
-  e2e_lock_file=$e2e_top/build/.e2e-display-${DISPLAY//[^A-Za-z0-9]/_}.lock
+  # One script at a time on a display: the pointer, the focus and the clipboard are the
+  # display's. The programs started here do not inherit the lock ({e2e_lock_fd}>&-).
+  exec {e2e_lock_fd}>"$e2e_top/build/.e2e-display-${DISPLAY//[^A-Za-z0-9]/_}.lock"
+  flock -w 900 "$e2e_lock_fd" || e2e_fail "the display $DISPLAY stayed busy"
 fi
-# One script at a time on a display: the pointer, the focus and the clipboard are the display's.
-# The programs started here do not inherit the lock ({e2e_lock_fd}>&-).
-exec {e2e_lock_fd}>"$e2e_lock_file"
-flock -w 900 "$e2e_lock_fd" || e2e_fail "the display $DISPLAY stayed busy"
 
 # The Windows form of a Linux path.
 e2e_winpath() { echo "Z:$(realpath -m "$1" | sed 's|/|\\|g')"; }
@@ -247,13 +247,16 @@ for v in rows:
 print(runs)'
 }
 
-# Waits up to $1 seconds (default 20) until the screen has looked the same three times in a
-# row, a third of a second apart: what the program was drawing is drawn. Sets e2e_sum to the
-# checksum of the text area of the window at X, Y (WIDTH x HEIGHT, as e2e_text_sum gives it).
+# Waits up to $1 seconds (default 20) until the screen's ink (its dark pixels, as e2e_text_sum
+# sees them) has looked the same three times in a row, a third of a second apart: what the
+# program was drawing is drawn. The pale event log, which fades for seconds, does not count.
+# Sets e2e_sum to the checksum of the text area of the window at X, Y (WIDTH x HEIGHT, as
+# e2e_text_sum gives it).
 e2e_wait_still() {
   local end=$((SECONDS + ${1:-20})) same=0 sum last= shot
   while :; do
-    sum=$(xwd -root -silent 2>/dev/null | md5sum)
+    sum=$(xwd -root -silent 2>/dev/null | convert xwd:- -colorspace Gray -threshold 50% gray:- 2>/dev/null |
+      md5sum)
     if [ "$sum" = "$last" ]; then
       same=$((same + 1))
     else
