@@ -346,9 +346,10 @@ void TextView::armHoverTimer() {
   int64_t now = currentTick();
   if (hoverStartTick && now - hoverStartTick < 200) return;
   hoverStartTick = 0;
-  if (reloadBusy) return;
   // A message fades for 6 seconds after its time, so the log is drawn again until the youngest
-  // is gone, with or without input.
+  // is gone, with or without input. Also while a load runs, which logs its figures at its end:
+  // its view leaves the tick to the default procedure until it is over, and the tick then
+  // draws them on until they have faded.
   bool needed = hoverCheckRequested || assistPopup.isOpen();
   for (int i = 0; i < kMessageRingUsed && !needed && messageRing[i][0]; i++)
     if ((now - messageDeadlines[i]) / 1000 * 100 / 6 < 100) needed = true;

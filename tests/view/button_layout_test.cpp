@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/message_box.h"
+#include "support/clipboard_open.h"
 #include "config/config_file.h"
 #include "config/fonts.h"
 #include "config/setup_dialog.h"
@@ -48,7 +49,7 @@ bool cancelChooser(bool, const char *, char *path, int32_t size) {
 }
 // The clipboard holds nothing: the clipboard loads find no text and change nothing.
 void emptyClipboard() {
-  if (!OpenClipboard(nullptr)) return;
+  if (!testsupport::openClipboard()) return;
   EmptyClipboard();
   CloseClipboard();
 }

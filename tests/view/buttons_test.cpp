@@ -9,6 +9,7 @@
 #include "marks/clip_record.h"
 #include "render/embedded_images.h"
 #include "render/image.h"
+#include "support/clipboard_open.h"
 #include "view/buttons.h"
 #include "view/program_start.h"
 #include "views_fixture.h"
@@ -230,7 +231,7 @@ TEST_F(ButtonsTest, AnOpenMenuItemWinsOverAButtonBelowIt) {
   POINT p = {(item.left + item.right) / 2, (item.top + item.bottom) / 2};
   rect(BTN_CLOSE).set(p.x - 5, p.y - 5, 10, 10);
   // The item loads the clipboard, which holds nothing.
-  ASSERT_TRUE(OpenClipboard(nullptr));
+  ASSERT_TRUE(testsupport::openClipboard());
   EmptyClipboard();
   CloseClipboard();
   clipRecord.clear();
