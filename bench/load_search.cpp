@@ -17,6 +17,7 @@
 #include "files/coi_dir.h"
 #include "folder_load.h"
 #include "search/path_selection.h"
+#include "search/scan_team.h"
 #include "search/search_context.h"
 #include "search/search_scan.h"
 #include "text/text_store.h"
@@ -48,14 +49,29 @@ int64_t readTree(Coi *folder, std::vector<char> &chunk) {
   return total;
 }
 
+// The first screen of a search: the time at which the first 100 hits in text order were known.
+struct FirstScreen {
+  Clock::time_point start;
+  uint32_t hits = 0;
+  double seconds = -1;
+};
+
+constexpr uint32_t kFirstScreenHits = 100;
+
 }  // namespace
 
 int main(int argc, char **argv) {
-  if (argc < 2) {
-    fprintf(stderr, "usage: load_search FOLDER [MASK ...]\n");
+  const char *listFile = nullptr;
+  int arg = 1;
+  if (argc > 2 && strcmp(argv[1], "-files") == 0) {
+    listFile = argv[2];
+    arg = 3;
+  }
+  if (argc <= arg) {
+    fprintf(stderr, "usage: load_search [-files LIST] FOLDER [MASK ...]\n");
     return 9;
   }
-  const char *folder = argv[1];
+  const char *folder = argv[arg];
 
   auto loadStart = Clock::now();
   if (!benchload::loadFolder(folder).usable) return 9;
@@ -96,12 +112,26 @@ int main(int argc, char **argv) {
     }
   }
   printf("store check: %016llx\n", (unsigned long long)check);
+  if (listFile) {
+    FILE *list = fopen(listFile, "w");
+    if (!list) {
+      fprintf(stderr, "cannot write %s\n", listFile);
+      return 9;
+    }
+    for (int32_t b = 0; b < mainText.blockCount(); b++) {
+      TextBlock *block = mainText.blockAt(b);
+      if (block && block->fileName() && block->fileName()[0]) fprintf(list, "%s\n", block->fileName());
+    }
+    fclose(list);
+  }
 
   auto ctx = std::make_unique<SearchContext>();
   auto find = std::make_unique<SearchExpression>();
   auto path = std::make_unique<SearchExpression>();
   FileSelection selection;
-  for (int m = 2; m < argc; m++) {
+  // The helper threads stand ready, as they do in the viewer after its first search.
+  ScanTeam::instance().ready(scanThreadCount() - 1);
+  for (int m = arg + 1; m < argc; m++) {
     snprintf(find->maskText, sizeof find->maskText, "%s", argv[m]);
     ctx->prepareSearch(*find, *path, "", false);
     auto start = Clock::now();
@@ -117,11 +147,20 @@ int main(int argc, char **argv) {
     scan.context = ctx.get();
     scan.find = find.get();
     scan.noInterrupt = true;
+    FirstScreen first;
+    first.start = start;
+    scan.owner = &first;
+    scan.onHit = [](void *owner, int32_t, TextBlock *, int32_t) {
+      FirstScreen &f = *static_cast<FirstScreen *>(owner);
+      if (++f.hits == kFirstScreenHits) f.seconds = secondsSince(f.start);
+    };
     scanSelectedFiles(scan, 0);
     long long matched = scan.hitCount;
     double seconds = secondsSince(start);
     printf("mask: %s\n", argv[m]);
+    printf("threads: %d\n", scan.threadsUsed);
     printf("matched lines: %lld\n", matched);
+    printf("first screen seconds: %.3f\n", first.seconds >= 0 ? first.seconds : seconds);
     printf("search seconds: %.3f\n", seconds);
     printf("search MB/s: %.1f\n", seconds > 0 ? storeBytes / seconds / 1e6 : 0.0);
   }

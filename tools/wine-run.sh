@@ -20,18 +20,21 @@
 WINEDEBUG=${WINEDEBUG:--all}
 export WINEDEBUG
 grace=${BVIEW_EXIT_GRACE:-30}   # seconds a finished program may take to end
+limit=${BVIEW_TEST_LIMIT:-300}  # seconds one test may take
 
 listing=0
 for a in "$@"; do [ "$a" = --gtest_list_tests ] && listing=1; done
 
 out=$(mktemp)
-trap 'rm -f "$out" "$out.stuck" "$out.signal"' EXIT
+trap 'rm -f "$out" "$out.stuck" "$out.hung" "$out.signal"' EXIT
 
 note() { echo "wine-run: $*" >&2; }
 
-# Kills the program when its summary has stood for $grace seconds and it is still there.
+# Kills the program when its summary has stood for $grace seconds and it is still there, and
+# when one test has been running for $limit seconds: a process runs a group of tests, and the
+# tests after a hanging one still get their turn (tools/gtest-group.sh).
 watch_exit() {   # $1 pid
-  local since=
+  local since= runs=0 now ran_since=$SECONDS
   while kill -0 "$1" 2>/dev/null; do
     sleep 1
     if [ -z "$since" ]; then
@@ -41,13 +44,22 @@ watch_exit() {   # $1 pid
       kill -9 "$1" 2>/dev/null
       return
     fi
+    now=$(grep -c '^\[ RUN      \] ' "$out")
+    if [ "$now" != "$runs" ]; then
+      runs=$now ran_since=$SECONDS
+    elif [ "$runs" -gt 0 ] && [ $((SECONDS - ran_since)) -ge "$limit" ] &&
+         [ "$(grep -c -E '^\[ +(OK|FAILED|SKIPPED) +\] .* \([0-9]+ ms\)' "$out")" -lt "$runs" ]; then
+      grep '^\[ RUN      \] ' "$out" | tail -n 1 | cut -c 14- | tr -d '\r' >"$out.hung"
+      kill -9 "$1" 2>/dev/null
+      return
+    fi
   done
 }
 
 # Both builds start through `wine`: a 64-bit program started by Wine's 64-bit loader directly
 # often ends with exit code 0 after a crash.
 run_once() {
-  rm -f "$out.stuck"
+  rm -f "$out.stuck" "$out.hung"
   wine "$@" >"$out" 2>&1 &
   local pid=$!
   watch_exit "$pid" </dev/null >/dev/null 2>&1 &
@@ -70,7 +82,10 @@ if ! has '^Running main\(\) from' && ! has "$crash_report" && ! has '^\[  FAILED
 fi
 
 summary='^\[  PASSED  \] [0-9]+ tests?\.'
-if [ -f "$out.stuck" ]; then
+if [ -f "$out.hung" ]; then
+  note "$(cat "$out.hung") did not end within $limit s; killed"
+  [ "$rc" -ne 0 ] || rc=1
+elif [ -f "$out.stuck" ]; then
   note "Wine did not end $grace s after the program's summary; killed"
   [ "$rc" -ne 0 ] || rc=1
 elif [ -s "$out.signal" ] && [ "$listing" -eq 0 ] && has "$summary" &&

@@ -84,10 +84,38 @@ int64_t parseNum64(const char *text) {
   return static_cast<int64_t>(value);
 }
 
+namespace {
+
+// Whether the number that parseNum64 reads from the text fits 64 signed bits: the parsers hold
+// a value past the range at the range's end, which is a valid number of its own.
+bool numberFits(const char *text) {
+  const char *p = text;
+  if (p[0] == '0' && p[1] == 'x') {
+    p += 2;
+    while (*p == '0') p++;
+    int digits = 0;
+    for (; hexDigit(*p) >= 0; p++) digits++;
+    return digits < 16 || (digits == 16 && hexDigit(p[-16]) < 8);
+  }
+  while (*p == ' ' || *p == '\t') p++;
+  bool negative = *p == '-';
+  if (*p == '-' || *p == '+') p++;
+  while (*p == '0') p++;
+  const char *first = p;
+  while (*p >= '0' && *p <= '9') p++;
+  size_t digits = static_cast<size_t>(p - first);
+  const char *limit = negative ? "9223372036854775808" : "9223372036854775807";
+  if (digits != 19) return digits < 19;
+  return strncmp(first, limit, 19) <= 0;
+}
+
+}  // namespace
+
 int64_t parseSizeWithUnit(const char *text, const char *optionName) {
   size_t len = text ? strlen(text) : 0;
   int64_t factor = 0;
-  if (len > 0) {
+  // A number beyond the range is refused like a wrong unit.
+  if (len > 0 && numberFits(text)) {
     if (text[0] == '0' && text[1] == 'x') return parseNum64(text);
     switch (text[len - 1]) {
       case 'k': factor = 1000; break;

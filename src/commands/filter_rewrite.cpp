@@ -1,6 +1,7 @@
 #include "commands/filter_rewrite.h"
 
 #include <cctype>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 
@@ -54,6 +55,27 @@ bool nextOccurrence(const char *line, const char *pattern, bool fromStart, bool 
 // Continues behind an occurrence that ended at end (never standing still on an empty one).
 int behind(int start, int end) { return end > start ? end : start + 1; }
 
+// value * 10 + the digit, at most the line's size.
+int addDigit(int value, char digit) {
+  int next = value * 10 + (digit - '0');
+  return next > kSharedLineSize ? kSharedLineSize : next;
+}
+
+// A column number of the digits at *p (moved behind them), at most one past the line's size.
+int columnNumber(const char **p) {
+  int n = 0;
+  while (isdigit((unsigned char)**p)) n = addDigit(n, *(*p)++);
+  return n;
+}
+
+// a + sign * b, held at the ends of the 64-bit range.
+long long addClamped(long long a, int sign, long long b) {
+  if (sign < 0) b = b == LLONG_MIN ? LLONG_MAX : -b;
+  long long sum;
+  if (__builtin_add_overflow(a, b, &sum)) return b > 0 ? LLONG_MAX : LLONG_MIN;
+  return sum;
+}
+
 int formWidthFormat(const char *spec, int specLength, const std::string &value,
                     std::string *out) {
   bool quote = specLength > 0 && spec[specLength - 1] == 'q';
@@ -65,16 +87,15 @@ int formWidthFormat(const char *spec, int specLength, const std::string &value,
     left = true;
     i++;
   }
+  // Width and precision stop at the line's size: more digits cannot make them larger.
   int width = 0;
-  while (i < specLength && isdigit((unsigned char)spec[i])) width = width * 10 + (spec[i++] - '0');
+  while (i < specLength && isdigit((unsigned char)spec[i])) width = addDigit(width, spec[i++]);
   if (i < specLength && spec[i] == '.') {
     i++;
     int precision = 0;
-    while (i < specLength && isdigit((unsigned char)spec[i]))
-      precision = precision * 10 + (spec[i++] - '0');
+    while (i < specLength && isdigit((unsigned char)spec[i])) precision = addDigit(precision, spec[i++]);
     if ((int)text.size() > precision) text.resize((size_t)precision);
   }
-  if (width > kSharedLineSize) width = kSharedLineSize;
   std::string pad((int)text.size() < width ? (size_t)(width - (int)text.size()) : 0, ' ');
   std::string padded = left ? text + pad : pad + text;
   *out += quote ? "\"" + padded + "\"" : padded;
@@ -383,12 +404,13 @@ int evalColumnExpression(const char *start, const char *end,
     std::string word(w, (size_t)wl);
     auto becomeNumeric = [&]() {
       if (!numeric) {
-        value = atoll(text.c_str());
+        value = strtoll(text.c_str(), nullptr, 10);
         numeric = true;
       }
     };
     if (word.compare(0, 3, "col") == 0 && wl > 3 && isAllDigits(word.c_str() + 3)) {
-      int n = atoi(word.c_str() + 3);
+      const char *digits = word.c_str() + 3;
+      int n = columnNumber(&digits);
       std::string column =
           n >= 1 && n <= (int)columns.size()
               ? std::string(columns[(size_t)n - 1].text, (size_t)columns[(size_t)n - 1].length)
@@ -400,17 +422,17 @@ int evalColumnExpression(const char *start, const char *end,
           printError("not a number: %s", column.c_str());
           return 12;
         }
-        value += sign * atoll(column.c_str());
+        value = addClamped(value, sign, strtoll(column.c_str(), nullptr, 10));
       }
     } else if (word == "line") {
       becomeNumeric();
-      value += sign * (long long)(unsigned)lineNumber;
+      value = addClamped(value, sign, (long long)(unsigned)lineNumber);
     } else if (word == "count") {
       becomeNumeric();
-      value += sign * (long long)(unsigned)outNumber;
+      value = addClamped(value, sign, (long long)(unsigned)outNumber);
     } else if (isAllDigits(word.c_str())) {
       becomeNumeric();
-      value += sign * atoll(word.c_str());
+      value = addClamped(value, sign, strtoll(word.c_str(), nullptr, 10));
     }
     sign = 1;
     if (text.size() > (size_t)kSharedLineSize) {
@@ -450,8 +472,7 @@ int buildColumnForm(const char *form, bool blockMode, int lineNumber, int outNum
         q = close ? close + 1 : t + tl;
       } else if (strncmp(q, "col", 3) == 0 && isdigit((unsigned char)q[3])) {
         const char *d = q + 3;
-        int n = 0;
-        while (isdigit((unsigned char)*d)) n = n * 10 + (*d++ - '0');
+        int n = columnNumber(&d);
         if (n >= 1 && n <= (int)columns.size())
           value.assign(columns[(size_t)n - 1].text, (size_t)columns[(size_t)n - 1].length);
         q = d;

@@ -1,6 +1,7 @@
 // The viewer's own start options, BVIEW_CONFIG, and the configuration load in between.
 #include "config/command_line.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -79,6 +80,24 @@ void applyEnvironmentItems(ConfigFile &config, char *text) {
   }
 }
 
+// A configuration that could not be read is not ignored without a word: its settings are
+// missing from the start on.
+void reportConfigLoadFailure(const ConfigFile &config, int result) {
+  const char *path = config.configPath[0] ? config.configPath : "[no path]";
+  char where[40] = "";
+  if (config.loadErrorLine > 0)
+    snprintf(where, sizeof where, "line %ld: ", static_cast<long>(config.loadErrorLine));
+  char text[1200];
+  snprintf(text, sizeof text,
+           "%s\n\n%s\n\n%s%s\n\n%s",
+           result == 9 ? "The configuration file cannot be read:"
+                       : "The configuration file cannot be read completely:",
+           path, where, config.loadError[0] ? config.loadError : "unknown problem",
+           result == 9 ? "None of its settings are applied."
+                       : "The settings from that line on are not applied.");
+  showMessageBox(text, "Configuration file error", BOX_OK | BOX_ICONWARNING);
+}
+
 }  // namespace
 
 int ConfigFile::parseCommandLine(const char **cursor) {
@@ -104,7 +123,8 @@ int ConfigFile::parseCommandLine(const char **cursor) {
     }
   }
 
-  load();
+  int loaded = load();
+  if (loaded == 1 || loaded == 9) reportConfigLoadFailure(*this, loaded);
 
   if (environment) {
     logMessage(" ");

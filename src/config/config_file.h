@@ -96,6 +96,13 @@ class ConfigFile {
   const char *locate(bool force, bool *found);
   int setPath(const char *path);
   int load();
+  // The parse of a configuration text as load does it once the text is read; path names the
+  // file in messages. 0, 1 or 9 as load.
+  int loadFromText(const char *text, int64_t length, const char *path);
+  // Records the line of lineStart, where the reader last stood at a line start, as where the
+  // load stopped, and a fatal problem at the position (null for none) as the load's error; the
+  // earliest line of each is kept.
+  void noteLoadStop(const char *position, const char *problem, const char *lineStart);
   void applyLinuxDefaults(char *text);
   bool parseKeyCommand(char *cursor, int32_t *flags);
   bool hasUserCommand(const char *name) const;
@@ -134,6 +141,18 @@ class ConfigFile {
   std::unique_ptr<KeyMap> lineEnds;       // offset of a line end -> 1-based line number
   std::unique_ptr<char[]> firstKeywords[kConfigIds];
   int32_t configVersion = 0;
+  // Where the last load stopped reading: the 1-based line it did not take (a blank at a line
+  // start, a fatal syntax problem, a NUL byte), 0 when it read the whole text. New lines of a
+  // save go in front of it, so that the next load reads them.
+  int32_t loadStopLine = 0;
+  // The last load read the config-version line.
+  uint8_t versionLineRead = 0;
+  // The first problem that ended the last load early (result 1 or 9), for the start-up box:
+  // its line (0 unknown) and what it was; empty when the load went through.
+  int32_t loadErrorLine = 0;
+  char loadError[200] = {};
+  // The file was there but could not be read: a save would replace it with what is in memory.
+  uint8_t fileUnread = 0;
 
   int32_t autoSelectFont2Width = 0;       // autoselectfont2, 0 off
   char areaText[50] = {};

@@ -319,37 +319,65 @@ int keepTimeLine(std::unique_ptr<StringTable> &lines, const char *text) {
 
 }  // namespace
 
+void ConfigFile::noteLoadStop(const char *position, const char *problem, const char *lineStart) {
+  // New lines can go only where the reader stands at the start of a line: in front of the
+  // block or command that the stop lies in.
+  int32_t stop = lineOfPosition(lineStart);
+  if (!loadStopLine || (stop > 0 && stop < loadStopLine)) loadStopLine = stop;
+  int32_t line = lineOfPosition(position);
+  if (problem && (!loadError[0] || (line > 0 && line < loadErrorLine))) {
+    loadErrorLine = line;
+    copyBounded(loadError, problem, sizeof loadError);
+  }
+}
+
 int ConfigFile::load() {
+  fileUnread = 0;
+  bool found = false;
+  const char *path = locate(false, &found);
+  if (!found) return loadFromText(builtinConfigText, builtinConfigTextLength, path);
+  int64_t length = 0;
+  char *fileText = loadFileWithSize(path, &length);
+  if (!fileText) {
+    // What is in memory is not the file: a save must not replace the file with it.
+    fileUnread = 1;
+    loadStopLine = loadErrorLine = 0;
+    copyBounded(loadError, "the file cannot be read", sizeof loadError);
+    return 9;
+  }
+  fileTime = getFileTime(path);
+  int rc = loadFromText(fileText, length, path);
+  free(fileText);
+  return rc;
+}
+
+int ConfigFile::loadFromText(const char *source, int64_t length, const char *path) {
+  loadStopLine = loadErrorLine = 0;
+  versionLineRead = 0;
+  loadError[0] = '\0';
   backgroundName = nullptr;
   numericKeypadFlag = 0;
   timeLines.reset();
   userCommands.reset(new (std::nothrow) StringTable());
   if (!userCommands) {
     reportOutOfMemory(2112801, -1);
+    copyBounded(loadError, "out of memory", sizeof loadError);
     return 9;
   }
   clearTouched();
-  bool found = false;
-  const char *path = locate(false, &found);
 
   // The untouched copy is the text as read, so that a save never writes the linux mode's
   // default back into the user's file.
-  char *fileText = nullptr;
-  int64_t length = builtinConfigTextLength;
-  if (found) {
-    fileText = loadFileWithSize(path, &length);
-    if (!fileText) return 9;
-    fileTime = getFileTime(path);
-  }
-  const char *source = fileText ? fileText : builtinConfigText;
-  if (strstr(source, "\r\r")) {
+  const char *nul = static_cast<const char *>(memchr(source, '\0', static_cast<size_t>(length)));
+  bool crcr = false;
+  for (int64_t i = 0; i + 1 < length && !crcr; i++) crcr = source[i] == '\r' && source[i + 1] == '\r';
+  if (crcr) {
     logMessage("[note] warn: config file contains CRCR combination");
     logMessage("... will be repaired on next save.");
   }
-  int rc = setText(source, length);
-  free(fileText);
-  if (rc != 0) {
+  if (setText(source, length) != 0) {
     logError(0, "out of memory while loading config");
+    copyBounded(loadError, "out of memory", sizeof loadError);
     return 9;
   }
   if (linuxMode) applyLinuxDefaults(workingText.get());
@@ -357,9 +385,26 @@ int ConfigFile::load() {
   logMessage("using %s", path);
   settingsStore.init();
 
+  // A NUL byte would silently end the text there. The reader stops in front of its line and
+  // says so; the lines behind it stay unread until the byte is gone.
+  if (nul) {
+    char *at = workingText.get() + (nul - source);
+    char *lineStart = at;
+    while (lineStart > workingText.get() && lineStart[-1] != '\n') lineStart--;
+    long number = static_cast<long>(lineOfPosition(at));
+    logError(0, "config file holds a NUL byte in line %ld, the rest is not read:", number);
+    logMessage("[note] %s", path);
+    noteLoadStop(lineStart, "the file holds a NUL byte; the rest of the file is not read", lineStart);
+    *lineStart = '\0';
+  }
+
   bool versionSeen = false;
   char *p = workingText.get();
+  // Where the reader last stood at the start of a line (a language block may end inside one).
+  const char *lineStart = p;
+  const char *untouched = untouchedText.get();
   while (*p) {
+    if (p == workingText.get() || untouched[p - workingText.get() - 1] == '\n') lineStart = p;
     // a. A user key command, with its continuation lines.
     if (startsWith(p, "on ")) {
       char *command = p + 3;
@@ -397,6 +442,7 @@ int ConfigFile::load() {
       if (!close) {
         logError(0, "missing </Language> in config after:");
         logMessage("[blue] %.50s", s);
+        noteLoadStop(s, "missing </Language>", lineStart);
         return 1;
       }
       char *after = close + strlen("</Language>");
@@ -432,6 +478,7 @@ int ConfigFile::load() {
         logMessage("blank at line start in config file line:");
       logMessage("![note] \"%s\"", line);
       logMessage("![note] please remove all superfluous whitespace.");
+      noteLoadStop(line, nullptr, lineStart);
       break;
     }
 
@@ -442,6 +489,7 @@ int ConfigFile::load() {
         if (close[2]) {
           logError(0, "text not allowed after */ within config line:");
           logMessage("[blue] %.50s", line);
+          noteLoadStop(line, "text not allowed after */", lineStart);
           return 1;
         }
         continue;
@@ -451,6 +499,7 @@ int ConfigFile::load() {
         logError(0, "missing block comment close in config after:");
         logMessage("[blue] %.50s", line);
         logMessage("[error] ... need a line containing just */");
+        noteLoadStop(line, "missing block comment close */", lineStart);
         return 1;
       }
       char *behind = close + 2;
@@ -461,6 +510,7 @@ int ConfigFile::load() {
           int lineLength = static_cast<int>(strcspn(close, "\r\n"));
           logMessage("[blue] %.*s", lineLength < 50 ? lineLength : 50, close);
           logMessage("[note] within: %.50s", line);
+          noteLoadStop(line, "text not allowed after */", lineStart);
           return 1;
         }
       }
@@ -495,10 +545,12 @@ int ConfigFile::load() {
       if (strcmp(key, "config-version") != 0) {
         logError(0, "within config file %s :", path);
         logError(0, "config-version must be first entry.");
+        noteLoadStop(key, "config-version must be first entry.", lineStart);
         return 1;
       }
       configVersion = atoi(value);
       versionSeen = true;
+      versionLineRead = 1;
       continue;
     }
 
@@ -517,7 +569,7 @@ int ConfigFile::load() {
   if (languages.count > 0) logMessage("%ld languages loaded.", static_cast<long>(languages.count));
   profileName = "default";
   applied = 1;
-  return 0;
+  return nul ? 1 : 0;
 }
 
 void ConfigFile::clear() {

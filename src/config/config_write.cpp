@@ -15,6 +15,9 @@
 
 namespace {
 
+// The version the built-in configuration text carries, and with it every new file.
+constexpr int32_t kNewFileVersion = 156;
+
 bool isFontNameId(int32_t id) {
   return id == SET_MAINFONT || id == SET_MAINFONT2 || id == SET_BOOKFONT || id == SET_BOOKFONT2 ||
          id == SET_MENUFONT;
@@ -35,6 +38,14 @@ const char *keyWordOf(int32_t id, const char *tableKey) {
   if (id >= 1 && id < kConfigIds && configFile.firstKeywords[id] && configFile.firstKeywords[id][0])
     return configFile.firstKeywords[id].get();
   return tableKey;
+}
+
+// A key word line. The reader takes the last "//" of a value as the start of a remark, so a
+// value that holds one gets an empty remark of its own behind it and reads back whole.
+std::string keyLine(const char *prefix, const char *key, const std::string &value) {
+  std::string line = std::string(prefix) + key + " " + value;
+  if (value.find("//") != std::string::npos) line += " //";
+  return line + "\r\n";
 }
 
 int writeText(FILE *file, const std::string &text) {
@@ -58,27 +69,27 @@ int specialLine(int32_t id, std::string *out) {
     case CONF_AREA:
       if (!strchr(configFile.areaText, ':')) return logError(0, "conf.save: wrong area content") + 9;
       // A changed space decides the layout; an area line as well would fight it at the next load.
-      *out = formatText(configFile.isTouched(CONF_SPACE) == 1 ? "// area %s\r\n" : "area %s\r\n",
-                        configFile.areaText);
+      *out = configFile.isTouched(CONF_SPACE) == 1 ? formatText("// area %s\r\n", configFile.areaText)
+                                                   : keyLine("", "area", configFile.areaText);
       return 0;
     case CONF_SPACE:
       if (!strchr(configFile.spaceText, ':'))
         return logError(0, "conf.save: wrong space content") + 9;
-      *out = formatText("space %s\r\n", configFile.spaceText);
+      *out = keyLine("", "space", configFile.spaceText);
       return 0;
     case CONF_FRAMEMODE:
       *out = masterMode ? "framemode master\r\n"
                         : (viewBorders ? "framemode isolated\r\n" : "framemode overscan\r\n");
       return 0;
     case CONF_STARTBMSET: *out = formatText("startbmset %d\r\n", static_cast<int>(bookmarkSetInUse())); return 0;
-    case CONF_VIEW1CLIPFIND: *out = formatText("view1clipfind %s\r\n", clip.defaultFindText[0]); return 0;
-    case CONF_VIEW1CLIPPATH: *out = formatText("view1clippath %s\r\n", clip.defaultPathText[0]); return 0;
-    case CONF_VIEW2CLIPFIND: *out = formatText("view2clipfind %s\r\n", clip.defaultFindText[1]); return 0;
-    case CONF_VIEW2CLIPPATH: *out = formatText("view2clippath %s\r\n", clip.defaultPathText[1]); return 0;
-    case CONF_VIEW3CLIPFIND: *out = formatText("view3clipfind %s\r\n", clip.defaultFindText[2]); return 0;
-    case CONF_VIEW3CLIPPATH: *out = formatText("view3clippath %s\r\n", clip.defaultPathText[2]); return 0;
+    case CONF_VIEW1CLIPFIND: *out = keyLine("", "view1clipfind", clip.defaultFindText[0]); return 0;
+    case CONF_VIEW1CLIPPATH: *out = keyLine("", "view1clippath", clip.defaultPathText[0]); return 0;
+    case CONF_VIEW2CLIPFIND: *out = keyLine("", "view2clipfind", clip.defaultFindText[1]); return 0;
+    case CONF_VIEW2CLIPPATH: *out = keyLine("", "view2clippath", clip.defaultPathText[1]); return 0;
+    case CONF_VIEW3CLIPFIND: *out = keyLine("", "view3clipfind", clip.defaultFindText[2]); return 0;
+    case CONF_VIEW3CLIPPATH: *out = keyLine("", "view3clippath", clip.defaultPathText[2]); return 0;
     case CONF_CLIPADDSEP: *out = formatText("clipaddsep %s\r\n", clip.addSeparator ? "on" : "off"); return 0;
-    case CONF_SEPARATORLINE: *out = formatText("separatorline %s\r\n", clip.separatorLine); return 0;
+    case CONF_SEPARATORLINE: *out = keyLine("", "separatorline", clip.separatorLine); return 0;
     case CONF_WORDSHOWDELAY:
       *out = formatText("wordshowdelay %d\r\n", static_cast<int>(configFile.wordShowDelay));
       return 0;
@@ -97,15 +108,15 @@ int BVConfig::writeKey(int flag, FILE *file, int32_t id) {
   std::string line;
   if (isFontNameId(id)) {
     int32_t slot = fontSlotOfName(id);
-    line = formatText("%s%s %s,", prefix, key, fontName(slot));
+    std::string value = formatText("%s,", fontName(slot));
     static const int32_t lists[kFontSlots] = {SET_MAINFONT_LIST, SET_MAINFONT2_LIST, SET_BOOKFONT_LIST,
                                               SET_BOOKFONT2_LIST, SET_MENUFONT_LIST};
     for (int32_t i = 0; i < 8; i++)
-      line += formatText("%d%s", static_cast<int>(getListItem(lists[slot], i)), i < 7 ? "," : "");
-    line += "\r\n";
+      value += formatText("%d%s", static_cast<int>(getListItem(lists[slot], i)), i < 7 ? "," : "");
+    line = keyLine(prefix, key, value);
   } else {
     switch (entry->type) {
-      case SettingType::Text: line = formatText("%s%s %s\r\n", prefix, key, getString(id)); break;
+      case SettingType::Text: line = keyLine(prefix, key, getString(id)); break;
       case SettingType::Check:
         line = formatText("%s%s %s\r\n", prefix, key, entry->value ? "yes" : "no");
         break;
@@ -138,14 +149,19 @@ int confSaveSpecial(int flag, FILE *file, int32_t id) {
 
 int writeConfigLine(const char *text, int32_t length, FILE *file) {
   if (length < 0) return logError(2, "int. #211301") + 9;
+  // The line up to its LF, without the CRs at its end: CR CR LF becomes CR LF. A CR inside the
+  // line stays with what follows it, which a language block or a key command still reads.
   int32_t used = 0;
-  while (used < length && text[used] && text[used] != '\r' && text[used] != '\n') used++;
+  while (used < length && text[used] && text[used] != '\n') used++;
+  while (used > 0 && text[used - 1] == '\r') used--;
+  int32_t taken = used;
+  while (taken < length && text[taken] == '\r') taken++;
   if (used > 0) {
     size_t written = fwrite(text, 1, static_cast<size_t>(used), file);
     if (written < static_cast<size_t>(used)) return static_cast<int>(written);
   }
   if (fwrite("\r\n", 1, 2, file) != 2) return used;
-  if (length - used > 5) {
+  if (length - taken > 5) {
     logMessage("[note] warn: config line truncated during save:");
     logMessage("[note] \"%.30s\"...", text);
   }
@@ -170,6 +186,9 @@ int ConfigFile::save() {
   const char *located = locate(false, &found);
   if (!located || !located[0]) return setSaveError(9, "no path for config file");
   std::string path = located;
+  // What is in memory is not the file's text: writing it would replace the user's file.
+  if (fileUnread && found)
+    return setSaveError(14, "config file was not read, it is not replaced: %s", path.c_str());
   // Written beside the old file, which is replaced only once every line is out: a failed save
   // leaves the user's file whole.
   std::string fresh = path + ".new";
@@ -178,11 +197,26 @@ int ConfigFile::save() {
 
   bool written[kConfigIds] = {};
   int status = 0;
+  // A file without its version line loads as long as it sets nothing; once a setting is added
+  // it would not load any more.
+  if (!versionLineRead && fprintf(file, "config-version %d\r\n", static_cast<int>(kNewFileVersion)) < 0)
+    status = 11;
+  // Settings without a line of their own go where the last load stopped reading (at the end
+  // when it read everything), so that the next load takes them.
+  auto writeNewLines = [&]() {
+    for (int32_t id = 1; status == 0 && id < kConfigIds; id++) {
+      if (written[id] || (changedMarks[id] & 1) == 0) continue;
+      long before = ftell(file);
+      if (confSaveSpecial(0, file, id) != 1 && ftell(file) != before) status = 11;
+      written[id] = true;
+    }
+  };
   const char *text = untouchedText ? untouchedText.get() : "";
   int64_t length = untouchedText ? workingLength : 0;
   int64_t start = 0;
   int32_t lineNumber = 1;
   while (status == 0 && start < length) {
+    if (lineNumber == loadStopLine) writeNewLines();
     const char *end = static_cast<const char *>(memchr(text + start, '\n', static_cast<size_t>(length - start)));
     int64_t lineLength = end ? end - (text + start) : length - start;
     int32_t id = lineToSetting
@@ -200,17 +234,24 @@ int ConfigFile::save() {
       }
       // A refused value keeps the line as it was.
     }
-    if (status == 0 && !rewritten &&
-        writeConfigLine(text + start, static_cast<int32_t>(lineLength), file) != lineLength)
-      status = 11;
+    if (status == 0 && !rewritten) {
+      const char *line = text + start;
+      if (memchr(line, '\0', static_cast<size_t>(lineLength))) {
+        // A line with a NUL byte goes out as it came: cut there, the unread rest behind it would
+        // become settings at the next load.
+        int64_t n = lineLength;
+        while (n > 0 && line[n - 1] == '\r') n--;
+        if (fwrite(line, 1, static_cast<size_t>(n), file) != static_cast<size_t>(n) ||
+            fwrite("\r\n", 1, 2, file) != 2)
+          status = 11;
+      } else if (writeConfigLine(line, static_cast<int32_t>(lineLength), file) != lineLength) {
+        status = 11;
+      }
+    }
     start += lineLength + 1;
     lineNumber++;
   }
-  for (int32_t id = 1; status == 0 && id < kConfigIds; id++) {
-    if (written[id] || (changedMarks[id] & 1) == 0) continue;
-    long before = ftell(file);
-    if (confSaveSpecial(0, file, id) != 1 && ftell(file) != before) status = 11;
-  }
+  writeNewLines();
   if (fclose(file) != 0 && status == 0) status = 12;
   if (status != 0) {
     fsRemoveFile(fresh.c_str());

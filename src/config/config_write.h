@@ -11,8 +11,9 @@ class TextView;
 // first), 9 when the id cannot be written or its value is refused.
 int confSaveSpecial(int flag, FILE *file, int32_t id);
 
-// Writes the text up to its first CR, LF or terminator within the length, then CR LF. The
-// length, or the smaller count of characters that could be written; 9 for a negative length.
+// Writes the text up to its first LF or terminator within the length, without the CRs at its
+// end, then CR LF. The length, or the smaller count of characters that could be written; 9 for a
+// negative length.
 int writeConfigLine(const char *text, int32_t length, FILE *file);
 
 // 0 both absent or equal, 2 only b present, 1 otherwise.

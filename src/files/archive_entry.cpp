@@ -282,9 +282,14 @@ int Coi::walkZip() {
   if (loadNetContent() != 0) return 9;
   ArchiveSubReader *reader = readerWithInput(this);
   if (!reader) return 9;
+  const int64_t mark = archiveMarkHook ? archiveMarkHook() : -1;
   int rc = reader->walk(name(), zipSelectEntry, zipTakeEntry, this);
   openState()->listed = 1;
-  return rc == 0 || rc == 1 || rc == 11 ? 0 : 9;
+  if (rc == 0 || rc == 1 || rc == 11) return 0;
+  // Its entries went into the load as they came; a failed check at the end (or a read that
+  // broke off) means they may be garbled. A stop by the user keeps what was loaded.
+  if (!userBreak && mark >= 0 && archiveDropHook) archiveDropHook(mark, name());
+  return 9;
 }
 
 int Coi::openZipEntry(const char *mode) {

@@ -218,6 +218,10 @@ class Coi {
   uint8_t utf16Kind() const { return utf16Kind_; }
   bool isSnapfile() const { return snapfile_ != 0; }
   void setContent(char *buffer, int64_t size, int64_t time);
+  // Hands the attached content over to the caller (null when none), as releaseContent leaves
+  // the Coi.
+  char *detachContent();
+  uint64_t contentSize() const;
   void releaseContent();
   bool hasContent() const;
   int loadWholeFile(char **buffer, int64_t *size);

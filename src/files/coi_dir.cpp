@@ -8,6 +8,7 @@
 #include "files/coi.h"
 #include "files/coi_cache.h"
 #include "files/coi_table.h"
+#include "files/read_ahead.h"
 
 int joinPath(char *buffer, int size, const char *folder, const char *name) {
   if (size <= 0) return 0;
@@ -63,16 +64,42 @@ int Coi::openLocalDir() {
   return 0;
 }
 
+namespace {
+
+// Two names of one folder as the listing orders them: by their upper-cased letters, then as
+// they are. Each name ends at its length or at a backslash.
+int compareNames(const unsigned char *p, size_t n, const unsigned char *q, size_t m) {
+  for (size_t i = 0; i < n && i < m; i++) {
+    int x = toupper(p[i]), y = toupper(q[i]);
+    if (x != y) return x < y ? -1 : 1;
+  }
+  if (n != m) return n < m ? -1 : 1;
+  int c = memcmp(p, q, n);
+  return c < 0 ? -1 : c > 0 ? 1 : 0;
+}
+
+}  // namespace
+
 // Windows' file system keeps a folder in the order of its upper-cased names; Wine hands out the
 // host's order instead, so the listing is sorted the same way everywhere.
 static bool windowsNameOrder(const FsFindRecord &a, const FsFindRecord &b) {
-  const unsigned char *p = (const unsigned char *)a.name, *q = (const unsigned char *)b.name;
-  for (;; p++, q++) {
-    int x = toupper(*p), y = toupper(*q);
-    if (x != y) return x < y;
-    if (!*p) break;
+  return compareNames((const unsigned char *)a.name, strlen(a.name), (const unsigned char *)b.name,
+                      strlen(b.name)) < 0;
+}
+
+int compareWalkOrder(const char *a, const char *b) {
+  const unsigned char *p = (const unsigned char *)a, *q = (const unsigned char *)b;
+  for (;;) {
+    size_t n = strcspn((const char *)p, "\\"), m = strcspn((const char *)q, "\\");
+    int c = compareNames(p, n, q, m);
+    if (c) return c;
+    p += n;
+    q += m;
+    // A folder comes before everything in it.
+    if (!*p || !*q) return *p ? 1 : *q ? -1 : 0;
+    p++;
+    q++;
   }
-  return strcmp(a.name, b.name) < 0;
 }
 
 Coi *Coi::nextLocalEntry() {
@@ -83,17 +110,22 @@ Coi *Coi::nextLocalEntry() {
   }
   if (!os->findStarted) {
     os->findStarted = 1;
-    FsFindRecord rec;
-    os->findHandle = fsFindFirst(os->findPattern ? os->findPattern.get() : "", &rec);
-    if (os->findHandle == -1) return nullptr;
-    do {
-      if (strcmp(rec.name, ".") != 0 && strcmp(rec.name, "..") != 0)
-        os->localEntries.push_back(rec);
-    } while (fsFindNext(os->findHandle, &rec));
-    fsFindClose(os->findHandle);
-    os->findHandle = -1;
-    std::sort(os->localEntries.begin(), os->localEntries.end(), windowsNameOrder);
     os->localIndex = 0;
+    // In a folder walk the listing was mostly made ahead, in this order.
+    const int ahead = readAhead.takeListing(name(), os->localEntries);
+    if (ahead == 0) return nullptr;
+    if (ahead < 0) {
+      FsFindRecord rec;
+      os->findHandle = fsFindFirst(os->findPattern ? os->findPattern.get() : "", &rec);
+      if (os->findHandle == -1) return nullptr;
+      do {
+        if (strcmp(rec.name, ".") != 0 && strcmp(rec.name, "..") != 0)
+          os->localEntries.push_back(rec);
+      } while (fsFindNext(os->findHandle, &rec));
+      fsFindClose(os->findHandle);
+      os->findHandle = -1;
+      std::sort(os->localEntries.begin(), os->localEntries.end(), windowsNameOrder);
+    }
   }
   if (os->localIndex >= os->localEntries.size()) return nullptr;
   const FsFindRecord &rec = os->localEntries[os->localIndex++];

@@ -9,6 +9,10 @@ int openDir(Coi *coi);
 Coi *nextEntry(Coi *coi);
 void closeDir(Coi *coi);
 
+// The order in which a folder walk meets two paths under one root: folder by folder, names in
+// the order of their listing, a folder before everything in it. Below 0, 0 or above 0.
+int compareWalkOrder(const char *a, const char *b);
+
 // folder + backslash (none after an empty folder, ':' or a backslash) + name, cut to fit.
 int joinPath(char *buffer, int size, const char *folder, const char *name);
 bool isAbsolutePath(const char *path);

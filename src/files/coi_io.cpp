@@ -437,6 +437,21 @@ void Coi::releaseContent() {
 
 bool Coi::hasContent() const { return openState_ && openState_->content; }
 
+uint64_t Coi::contentSize() const { return openState_ ? openState_->contentSize : 0; }
+
+char *Coi::detachContent() {
+  if (!hasContent()) return nullptr;
+  CoiOpenState *os = openState();
+  const int64_t oldSize = (int64_t)os->contentSize;
+  char *buffer = os->content.release();
+  os->contentSize = 0;
+  os->contentPos = 0;
+  os->contentTime = 0;
+  coiCache.sizeChanged(this, oldSize, 0);
+  os->freeLineWindow();
+  return buffer;
+}
+
 int Coi::loadWholeFile(char **buffer, int64_t *size) {
   if (!hasContent()) {
     if (isNet() || isZipEntry()) {
@@ -530,21 +545,19 @@ int Coi::readWhole(int64_t limit, char **buffer, int64_t *size) {
   return 0;
 }
 
-int Coi::preloadContent(int64_t limit) {
-  if (hasContent() || isNet() || isZipEntry() || isArchive(false)) return 1;
-  int64_t expected = getSize();
+int readWholeLocalFile(const char *name, int64_t expected, int64_t limit, PreloadedFile *out) {
+  *out = PreloadedFile();
   if (expected < 0 || expected > limit) return 1;
-  intptr_t handle = fsOpenRead(name());
+  intptr_t handle = fsOpenRead(name);
   if (handle == -1) return 1;
   // Room beyond the listed size shows a file that grew since it was listed. The buffer sizes are
   // powers of two, so that the heap can give one file's buffer to the next.
-  constexpr size_t kPad = 100;
   int64_t buffer = PRELOAD_HEAD;
-  while (buffer < expected + 1 + (int64_t)kPad) buffer *= 2;
-  int64_t capacity = buffer - (int64_t)kPad;
+  while (buffer < expected + 1 + PRELOAD_PAD) buffer *= 2;
+  int64_t capacity = buffer - PRELOAD_PAD;
   int64_t head = std::min<int64_t>(capacity, PRELOAD_HEAD);
-  char *b = (char *)malloc((size_t)capacity + kPad);
-  bool ok = b != nullptr;
+  char *b = (char *)malloc((size_t)(capacity + PRELOAD_PAD));
+  bool ok = b != nullptr, whole = true;
   int64_t used = 0, want = head;
   while (ok) {
     int64_t got = fsRead(handle, b + used, want);
@@ -557,7 +570,7 @@ int Coi::preloadContent(int64_t limit) {
     if (used == head && head < capacity) {
       int64_t probe = std::min<int64_t>(used, std::min<int64_t>(DETECT_READ_MAX, detectionReadSize));
       if (memchr(b, 0, (size_t)probe)) {
-        ok = false;
+        whole = false;
         break;
       }
     }
@@ -567,7 +580,7 @@ int Coi::preloadContent(int64_t limit) {
         break;
       }
       int64_t bigger = std::min<int64_t>(capacity * 2, limit + 1);
-      char *grown = (char *)realloc(b, (size_t)bigger + kPad);
+      char *grown = (char *)realloc(b, (size_t)(bigger + PRELOAD_PAD));
       if (!grown) {
         ok = false;
         break;
@@ -582,7 +595,21 @@ int Coi::preloadContent(int64_t limit) {
     free(b);
     return 1;
   }
-  memset(b + used, 0, kPad);
-  setContent(b, used, getTime());
+  memset(b + used, 0, (size_t)PRELOAD_PAD);
+  out->buffer = b;
+  out->used = used;
+  out->whole = whole;
+  return 0;
+}
+
+int Coi::preloadContent(int64_t limit) {
+  if (hasContent() || isNet() || isZipEntry() || isArchive(false)) return 1;
+  PreloadedFile file;
+  if (readWholeLocalFile(name(), getSize(), limit, &file) != 0) return 1;
+  if (!file.whole) {
+    free(file.buffer);
+    return 1;
+  }
+  setContent(file.buffer, file.used, getTime());
   return 0;
 }

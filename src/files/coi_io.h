@@ -17,6 +17,21 @@ constexpr int64_t NET_CONTENT_LIMIT = 100000000;
 // The first read of a whole-file preload: a larger file that looks binary here is read no further.
 constexpr int64_t PRELOAD_HEAD = 65536;
 
+constexpr int64_t PRELOAD_PAD = 100;  // zero bytes behind a preloaded content
+
+// A local file read whole, or the first PRELOAD_HEAD bytes of one that may be binary.
+struct PreloadedFile {
+  char *buffer = nullptr;  // malloc'd, PRELOAD_PAD zero bytes behind the content
+  int64_t used = 0;
+  bool whole = false;
+};
+
+// Reads a local file listed with expected bytes, at most limit (64-bit): whole, or only its first
+// PRELOAD_HEAD bytes when it is larger and holds a NUL byte in the part that the binary
+// detection reads. 0, or 1 when it cannot be opened or read or is larger than the limit
+// (nothing is said).
+int readWholeLocalFile(const char *name, int64_t expected, int64_t limit, PreloadedFile *out);
+
 // Bytes the binary detection reads (4,096 unless changed).
 extern int32_t detectionReadSize;
 

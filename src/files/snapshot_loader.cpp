@@ -12,11 +12,14 @@
 #include "files/binary_text.h"
 #include "files/coi.h"
 #include "files/file_set.h"
+#include "files/read_ahead.h"
 
 SnapLineSinkFn snapLineSink = nullptr;
 LoadProgressHookFn loadProgressHook = nullptr;
 FileLoadFn fileLoadHook = nullptr;
 SkipFileFn skipFileHook = nullptr;
+ArchiveMarkFn archiveMarkHook = nullptr;
+ArchiveDropFn archiveDropHook = nullptr;
 std::atomic<uint8_t> singleFileLoadFlag{0};
 std::atomic<uint8_t> snapLoadFlag{0};
 const char *linePrefix = ":file:";
@@ -30,8 +33,6 @@ constexpr int kRawBlock = 99100;
 constexpr int kPrefixMax = 50;
 constexpr int kAttrMax = 40;
 constexpr int kHeaderBuffer = 250;
-// Files up to this size are read whole with one open before they are looked at.
-constexpr int64_t kPreloadLimit = 64 << 20;
 
 StringTable snapTargets;
 
@@ -240,8 +241,15 @@ int snapText(Coi *coi, const char *header, const char *prefix, bool *empty) {
 
 }  // namespace
 
-ContentReleaseGuard::~ContentReleaseGuard() {
-  if (coi_ && coi_->hasContent()) coi_->releaseContent();
+ContentReleaseGuard::~ContentReleaseGuard() { release(); }
+
+void ContentReleaseGuard::release() {
+  if (!coi_ || !coi_->hasContent()) return;
+  if (lent_)
+    readAhead.giveBack(coi_);
+  else
+    coi_->releaseContent();
+  lent_ = false;
 }
 
 bool isAllBlank(const char *text, int length) {
@@ -307,10 +315,19 @@ int snapFile(Coi *coi) {
     return 9;
   }
   ContentReleaseGuard guard(coi);
-  // One open per file: the binary detection and the readers below then work from memory.
-  coi->preloadContent(kPreloadLimit);
+  // One open per file: the binary detection and the readers below then work from memory. In a
+  // folder walk the bytes were mostly read ahead already.
+  bool head = false;
+  bool local = !coi->hasContent() && !coi->isNet() && !coi->isZipEntry() && !coi->isArchive(false);
+  if (local && readAhead.take(coi, &head))
+    guard.lent(true);
+  else
+    coi->preloadContent(kPreloadLimit);
   const char *prefix = currentPrefix();
   bool binary = coi->detectBinary();
+  // Of a larger file that may be binary only its head came ahead, for the detection: the
+  // readers below read the file itself, as they would have.
+  if (head) guard.release();
   if (coi->isSnapfile()) {
     if (snapLoadFlag) return copySnapfile(coi);
     printNote("skipping snap file: %s\n", coi->name());

@@ -15,12 +15,20 @@ using LoadProgressHookFn = int (*)(Coi *coi, int32_t files, int64_t lines, int32
 using FileLoadFn = int (*)(const char *name, int64_t *lines, int64_t *bytes);
 // Non-zero skips the named file.
 using SkipFileFn = int (*)(const char *name);
+// An archive read in one pass has its entries loaded while it is read, but a compressed one is
+// checked only at its end. The mark hook gives what the load holds before its first entry (-1
+// when nothing can be taken back); when the archive fails, the drop hook takes back all that came
+// after the mark and says which archive went.
+using ArchiveMarkFn = int64_t (*)();
+using ArchiveDropFn = void (*)(int64_t mark, const char *archiveName);
 
 // The viewer's hooks; null means none.
 extern SnapLineSinkFn snapLineSink;
 extern LoadProgressHookFn loadProgressHook;
 extern FileLoadFn fileLoadHook;
 extern SkipFileFn skipFileHook;
+extern ArchiveMarkFn archiveMarkHook;
+extern ArchiveDropFn archiveDropHook;
 
 // While set, binary files are loaded as their extracted words.
 extern std::atomic<uint8_t> singleFileLoadFlag;
@@ -39,6 +47,8 @@ extern FILE *snapOutputFile;
 // Widths of the snapshot text.
 constexpr int kSnapLineBuffer = 4098;
 constexpr int kSnapReadLimit = 4096;
+// Files up to this size are read whole with one open before they are looked at.
+constexpr int64_t kPreloadLimit = 64 << 20;
 constexpr int kSnapMaxPiece = 4086;
 constexpr int kHeaderColumn = 78;
 
@@ -72,7 +82,12 @@ class ContentReleaseGuard {
   ~ContentReleaseGuard();
   ContentReleaseGuard(const ContentReleaseGuard &) = delete;
   ContentReleaseGuard &operator=(const ContentReleaseGuard &) = delete;
+  // The content came from the read-ahead, which gets it back instead.
+  void lent(bool yes) { lent_ = yes; }
+  // Drops the content now (back to the read-ahead when it came from there).
+  void release();
 
  private:
   Coi *coi_;
+  bool lent_ = false;
 };

@@ -22,6 +22,7 @@
 #include "files/file_stat.h"
 #include "files/file_status.h"
 #include "files/general_options.h"
+#include "files/read_ahead.h"
 #include "files/selection_trace.h"
 #include "files/snapshot_loader.h"
 
@@ -419,7 +420,12 @@ int walkAllTrees(int32_t type, int32_t *files, int32_t *folders, int64_t *bytes)
     }
     int32_t f = 0, d = 0;
     int64_t b = 0, value = 0, newest = 0;
+    // A snapshot of a local folder reads its files ahead on a second thread.
+    bool ahead = type == CMD_SNAPSHOT && !coi->isNetOrArchive(true) && coi->isDir() &&
+                 readAhead.begin(coi->name(), toolSettings.withHidden != 0,
+                                 toolSettings.withSub != 0, kPreloadLimit);
     rc = walkFiles(coi, 0, &f, &list, &d, &b, &value, &newest);
+    if (ahead) readAhead.end();
     if (stops(rc, &windowDone)) {
       release(coi);
       stopped = true;

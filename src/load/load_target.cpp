@@ -156,6 +156,16 @@ int onSnapLine(const char *text, int length, int addLineEnd) {
   return rc;
 }
 
+int64_t markLoadTarget() { return loadTarget.store ? loadTarget.store->blockCount() : -1; }
+
+void dropLoadTargetSince(int64_t mark, const char *archiveName) {
+  TextStore *store = loadTarget.store;
+  if (!store || mark < 0 || mark > store->blockCount()) return;
+  int32_t dropped = store->dropBlocksFrom(static_cast<int32_t>(mark));
+  logError(0, "damaged archive dropped from the load, %ld files taken out: %s",
+           static_cast<long>(dropped), archiveName ? archiveName : "");
+}
+
 int onLoadFile(const char *fileName, int64_t *outLines, int64_t *outBytes) {
   if (userBreak) return 19;
   if (loadState != LOAD_PASS) {

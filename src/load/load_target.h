@@ -87,6 +87,11 @@ int onSnapLine(const char *text, int length, int addLineEnd);
 int onLoadFile(const char *fileName, int64_t *outLines, int64_t *outBytes);
 int onLoadProgress(Coi *coi, int32_t files, int64_t lines, int32_t megabytes, int32_t skipped,
                    const char *skippedExtensions);
+// Around an archive whose entries load while it is read: the target store's block count, -1
+// without one; and the taking back of every block behind that mark when the archive is damaged,
+// with a message that names it.
+int64_t markLoadTarget();
+void dropLoadTargetSince(int64_t mark, const char *archiveName);
 
 // 0 to go on, 19 to stop; asks once when the load reaches the configured limit.
 int askLoadLimit(int32_t megabytes);

@@ -37,7 +37,8 @@ constexpr int32_t kFilterParmsMax = 1990;
 // Room for the converted folder masks.
 constexpr int32_t kDirWordsSize = 1000;
 
-// The GUI thread's side of a worker run: keep the windows alive until the flag drops.
+// The GUI thread's side of a worker run: keep the windows alive until the flag drops. The
+// 100 ms between two checks are slept in steps, so that the end of the work is seen at once.
 void waitForWorker(TextView *view, const std::atomic<uint8_t> &running) {
   while (running) {
     if (pumpInterval.isDue()) drainMessageQueue();
@@ -45,7 +46,7 @@ void waitForWorker(TextView *view, const std::atomic<uint8_t> &running) {
       busyPaintCount++;
       viewRedraw(view);
     }
-    sleepMs(100);
+    for (int step = 0; step < 10 && running; step++) sleepMs(10);
   }
 }
 
@@ -69,6 +70,12 @@ bool nextWord(const char **cursor, const char **start, size_t *length) {
   return true;
 }
 
+// An archive that turns out damaged at its end takes back what it loaded.
+void useArchiveDropHooks() {
+  archiveMarkHook = markLoadTarget;
+  archiveDropHook = dropLoadTargetSince;
+}
+
 }  // namespace
 
 bool isLoadingBusy() { return treeLoadJob.running || fileCoreJob.running || loadBusyFlag; }
@@ -86,6 +93,7 @@ int startTreeLoadThread(TextView *view, int32_t mode, int32_t *files, int32_t *f
     logMessage("threaded dir load begin");
     viewRedraw(view);
   }
+  useArchiveDropHooks();
   treeLoadJob.mode = mode;
   treeLoadJob.files = treeLoadJob.folders = 0;
   treeLoadJob.bytes = 0;
@@ -110,6 +118,7 @@ int startFileCoreThread(TextView *view, const char *name, StringTable *names,
     logMessage("[blue] threaded file core begin");
     viewRedraw(view);
   }
+  useArchiveDropHooks();
   fileCoreJob.name = name ? name : "";
   fileCoreJob.names = names;
   fileCoreJob.noHistory = noHistory;

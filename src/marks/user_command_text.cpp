@@ -22,31 +22,170 @@ bool isCommandSafeChar(char c) {
          strchr("\\/:._-+", c) != nullptr;
 }
 
+// The expanded command line. Without quoting, template and values go in as they are. For a
+// line that starts a program, the Windows argument rules decide where an argument ends: a value
+// is put in so that it stays inside the argument the template gives it, as one piece, empty or
+// not. The template's own characters keep their meaning, so the line reads as its author wrote
+// it; only quotes are added around values, and never two quotes in a row, which inside quotes
+// would stand for a quote character.
 class Output {
  public:
-  Output(char *out, int32_t size) : out_(out), size_(size) { out_[0] = 0; }
-  bool put(char c) {
+  Output(char *out, int32_t size, int quoting) : out_(out), size_(size), quoting_(quoting) {
+    out_[0] = 0;
+  }
+
+  // One character of the template.
+  bool templateChar(char c) {
+    if (quoting_ == QUOTE_PLAIN) return append(c);
+    if (c == '"') return templateQuote();
+    if (!settleQuote()) return false;
+    if (c == '\\') {
+      pendingSlashes_++;
+      return true;
+    }
+    if (!flushSlashes() || !closeOwn() || !append(c)) return false;
+    lastClose_ = -1;
+    trailingSlashes_ = 0;
+    return true;
+  }
+
+  // A value, which only ever adds text to its argument.
+  bool value(const char *text) {
+    int32_t n = static_cast<int32_t>(strlen(text));
+    if (quoting_ == QUOTE_PLAIN) return appendText(text, n);
+    if (!settleQuote() || !flushSlashes()) return false;
+    if (!quoted_) {
+      bool quote = n == 0;
+      for (int32_t i = 0; i < n && !quote; ++i) quote = !isCommandSafeChar(text[i]);
+      if (quote && !openOwn()) return false;
+    }
+    lastClose_ = -1;
+    if (!appendText(text, n)) return false;
+    int32_t slashes = 0;
+    while (slashes < n && text[n - 1 - slashes] == '\\') ++slashes;
+    trailingSlashes_ = slashes == n ? trailingSlashes_ + n : slashes;
+    return true;
+  }
+
+  // The end of the text: our own quote closes.
+  bool finish() {
+    if (quoting_ == QUOTE_PLAIN) return true;
+    return settleQuote() && flushSlashes() && closeOwn();
+  }
+
+ private:
+  bool append(char c) {
     if (length_ >= size_ - kOverflowMargin) return false;
     out_[length_++] = c;
     out_[length_] = 0;
-    if (c == '"') inQuotes_ = !inQuotes_;
     return true;
   }
-  // A value goes in as it is: a quote inside it does not count as the command's own.
-  bool putValue(const char *text, int32_t n) {
+  bool appendText(const char *text, int32_t n) {
     if (length_ + n > size_ - kOverflowMargin) return false;
     memcpy(out_ + length_, text, static_cast<size_t>(n));
     length_ += n;
     out_[length_] = 0;
     return true;
   }
-  bool inQuotes() const { return inQuotes_; }
+  bool appendSlashes(int32_t n) {
+    for (int32_t i = 0; i < n; ++i)
+      if (!append('\\')) return false;
+    return true;
+  }
 
- private:
+  // Template backslashes that no quote follows mean themselves.
+  bool flushSlashes() {
+    if (!pendingSlashes_) return true;
+    int32_t n = pendingSlashes_;
+    pendingSlashes_ = 0;
+    if (!closeOwn() || !appendSlashes(n)) return false;
+    lastClose_ = -1;
+    trailingSlashes_ += n;
+    return true;
+  }
+
+  // A quote of the template with the backslashes in front of it.
+  bool templateQuote() {
+    int32_t n = pendingSlashes_;
+    pendingSlashes_ = 0;
+    if (quotePending_) {
+      quotePending_ = false;
+      // Inside quotes two quotes are a quote character, and the quotes go on.
+      if (n == 0) return append('"') && append('"');
+      if (!closeTemplateQuote()) return false;
+    }
+    if (own_ && n == 0) {
+      // Our quote stands open right in front of the template's: it becomes the template's.
+      own_ = false;
+      lastClose_ = -1;
+      return true;
+    }
+    if (!closeOwn()) return false;
+    // A value's backslashes in front of the template's are doubled, so they stay the value's.
+    if (!appendSlashes(trailingSlashes_) || !appendSlashes(n)) return false;
+    trailingSlashes_ = 0;
+    lastClose_ = -1;
+    if (n % 2) return append('"');  // an escaped quote: a quote character
+    if (quoted_) {
+      quotePending_ = true;  // a closing quote, unless another one follows
+      return true;
+    }
+    quoted_ = true;
+    return append('"');
+  }
+  // A quote of the template inside quotes that no second quote followed: it closes them.
+  bool settleQuote() {
+    if (!quotePending_) return true;
+    quotePending_ = false;
+    return closeTemplateQuote();
+  }
+  bool closeTemplateQuote() {
+    int32_t at = length_;
+    if (!append('"')) return false;
+    quoted_ = false;
+    lastClose_ = at;
+    lastCloseSlashes_ = 0;
+    while (lastCloseSlashes_ < at && out_[at - 1 - lastCloseSlashes_] == '\\') ++lastCloseSlashes_;
+    return true;
+  }
+
+  bool openOwn() {
+    if (lastClose_ >= 0 && lastClose_ == length_ - 1) {
+      // The template closed its quote right here: open it again instead of adding a quote
+      // behind it. The backslashes in front of that quote stood for half their number; with no
+      // quote behind them they stand for themselves.
+      length_ = lastClose_ - lastCloseSlashes_ / 2;
+      out_[length_] = 0;
+      trailingSlashes_ = lastCloseSlashes_ / 2;
+      lastClose_ = -1;
+      quoted_ = own_ = true;
+      return true;
+    }
+    // The backslashes in front of our quote stay what they were.
+    if (!appendSlashes(trailingSlashes_) || !append('"')) return false;
+    trailingSlashes_ = 0;
+    quoted_ = own_ = true;
+    return true;
+  }
+  bool closeOwn() {
+    if (!own_) return true;
+    if (!appendSlashes(trailingSlashes_) || !append('"')) return false;
+    trailingSlashes_ = 0;
+    quoted_ = own_ = false;
+    return true;
+  }
+
   char *out_;
   int32_t size_;
+  int quoting_;
   int32_t length_ = 0;
-  bool inQuotes_ = false;
+  bool quoted_ = false;          // the argument rules stand inside quotes here
+  bool own_ = false;             // those quotes are ours, opened for a value
+  bool quotePending_ = false;    // a template quote inside quotes waits for its follower
+  int32_t pendingSlashes_ = 0;   // template backslashes not yet written
+  int32_t trailingSlashes_ = 0;  // backslashes at the end that stand for themselves
+  int32_t lastClose_ = -1;       // the template's closing quote, when it is the last character
+  int32_t lastCloseSlashes_ = 0;
 };
 
 struct Variable {
@@ -92,29 +231,15 @@ void clipLineOf(const char *text, bool lastWord, char *out, int32_t size) {
 
 // Puts a value into a command line that starts a program: it may not end the argument it
 // stands in nor add one of its own.
-int putCommandValue(Output &out, const char *value, const char *after, int quoting,
-                    const char *command) {
+// A value for a command line that starts a program may not hold what would end its argument
+// or the line; 9 after the error was logged.
+int checkCommandValue(const char *value, int quoting, const char *command) {
   bool refused = strpbrk(value, "\"\r\n") != nullptr ||
                  (quoting == QUOTE_INTERPRETER && strchr(value, '%') != nullptr);
-  if (refused) {
-    logError(2, "text not allowed in a command line:");
-    logMessage("[note] %s", command);
-    return 9;
-  }
-  int32_t n = static_cast<int32_t>(strlen(value));
-  bool quote = false;
-  if (!out.inQuotes()) {
-    for (int32_t i = 0; i < n && !quote; ++i) quote = !isCommandSafeChar(value[i]);
-  }
-  // A closing quote follows the value: backslashes at its end would escape it.
-  bool closing = quote || (out.inQuotes() && *after == '"');
-  int32_t trailing = 0;
-  if (closing)
-    while (trailing < n && value[n - 1 - trailing] == '\\') ++trailing;
-  bool fits = (!quote || out.putValue("\"", 1)) && out.putValue(value, n);
-  for (int32_t i = 0; fits && i < trailing; ++i) fits = out.putValue("\\", 1);
-  if (fits && quote) fits = out.putValue("\"", 1);
-  return fits ? 0 : 1;
+  if (!refused) return 0;
+  logError(2, "text not allowed in a command line:");
+  logMessage("[note] %s", command);
+  return 9;
 }
 
 }  // namespace
@@ -165,7 +290,7 @@ int expandUserCommand(const char *text, int flags, const CommandVars &vars, int 
                       char *out, int32_t size, char *notice, int32_t noticeSize) {
   copyNotice(notice, noticeSize, "");
   if (!out || size <= kOverflowMargin) return 9;
-  Output output(out, size);
+  Output output(out, size, quoting);
   const char *p = text ? text : "";
   bool quotedArgument = (flags & kCommandQuotedArgument) != 0;
   if (quotedArgument && *p == '"') ++p;
@@ -173,7 +298,7 @@ int expandUserCommand(const char *text, int flags, const CommandVars &vars, int 
   int fault = 0;  // 1 overflow, 2 a value without text
   while (*p && !fault) {
     if (quotedArgument && p[0] == '\\' && p[1] == '"') {
-      if (!output.put('"')) fault = 1;
+      if (!output.templateChar('"')) fault = 1;
       p += 2;
       continue;
     }
@@ -186,7 +311,7 @@ int expandUserCommand(const char *text, int flags, const CommandVars &vars, int 
           break;
         }
     if (!found) {
-      if (!output.put(*p)) fault = 1;
+      if (!output.templateChar(*p)) fault = 1;
       ++p;
       continue;
     }
@@ -197,7 +322,7 @@ int expandUserCommand(const char *text, int flags, const CommandVars &vars, int 
     switch (found->id) {
       case V_DOLLAR:
         // "$$" is no value: the dollar sign belongs to the command text.
-        if (!output.put('$')) fault = 1;
+        if (!output.templateChar('$')) fault = 1;
         continue;
       case V_FINDMASK: result = vars.findMask; break;
       case V_PATHMASK: result = vars.pathMask; break;
@@ -268,14 +393,10 @@ int expandUserCommand(const char *text, int flags, const CommandVars &vars, int 
       fault = 2;
       break;
     }
-    if (quoting != QUOTE_PLAIN) {
-      int put = putCommandValue(output, result, p, quoting, text);
-      if (put == 9) return 9;
-      if (put) fault = 1;
-    } else if (!output.putValue(result, static_cast<int32_t>(strlen(result)))) {
-      fault = 1;
-    }
+    if (quoting != QUOTE_PLAIN && checkCommandValue(result, quoting, text)) return 9;
+    if (!output.value(result)) fault = 1;
   }
+  if (!fault && !output.finish()) fault = 1;
   if (fault) {
     logError(2, fault == 1 ? "buffer overflow in user command:" : "internal error in user command:");
     logMessage("[note] %s", text);

@@ -390,7 +390,22 @@ int WordDictionary::completeWord(const char *word, char *out, int32_t outSize) c
   for (size_t i = 0; i < probeLength; i++)
     probe[i + 1] = static_cast<char>(lowerByte(static_cast<unsigned char>(word[i])));
   probe[probeLength + 1] = '\0';
-  const char *at = strstr(lower + start, probe);
+  // The first entry whose word begins with the probe. Entries are walked one by one from the
+  // indexed one: a plain text search would also stop inside a count ("hello 123" for "123").
+  // The words of one first letter stand together, so the walk ends behind them.
+  const char *at = nullptr;
+  const unsigned char firstLetter = static_cast<unsigned char>(probe[1]);
+  for (const char *entry = lower + start; entry[0] == ' ' && entry[1];) {
+    if (static_cast<unsigned char>(entry[1]) != firstLetter) break;
+    if (strncmp(entry, probe, probeLength + 1) == 0) {
+      at = entry;
+      break;
+    }
+    const char *gap = strchr(entry + 1, ' ');
+    const char *next = gap ? strchr(gap + 1, ' ') : nullptr;
+    if (!next) break;
+    entry = next;
+  }
   if (!at) return 1;
   const char *best = nullptr;
   int32_t bestLength = 0;

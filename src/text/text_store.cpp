@@ -299,6 +299,18 @@ void TextStore::clear() {
   refusedFileCount = 0;
 }
 
+int32_t TextStore::dropBlocksFrom(int32_t first) {
+  if (first < 1) first = 1;
+  int32_t dropped = 0;
+  for (int32_t i = first; i < blocksUsed; i++) {
+    if (blocks[i] && !blocks[i]->external) delete blocks[i];
+    blocks[i] = nullptr;
+    dropped++;
+  }
+  if (first < blocksUsed) blocksUsed = first;
+  return dropped;
+}
+
 void TextStore::takeOver(TextStore &other) {
   if (&other == this) return;
   clear();

@@ -63,6 +63,9 @@ class TextStore {
   int renumber();
   // Back to the initial state; external blocks survive.
   void clear();
+  // Takes back the blocks from index first on, as a load added them (the document header
+  // block 0 stays); the number of file blocks taken back.
+  int32_t dropBlocksFrom(int32_t first);
   // A finished load into another store replaces what this one holds: its blocks and header
   // move here, the other is left empty.
   void takeOver(TextStore &other);

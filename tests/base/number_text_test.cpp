@@ -52,6 +52,12 @@ TEST(NumberText, SizesWithUnits) {
       {"5M", 5242880}, {"500k", 500000}, {"100m", 100000000}, {"2g", 2000000000},
       {"3K", 3072}, {"1G", 1073741824}, {"77b", 77}, {"1000", 1000}, {"0x10", 16},
       {"12x", -1}, {"", -1}, {"9999999999999G", -1},
+      // beyond the 64-bit range, with or without a unit; the range's own ends still count
+      {"10000000000000000000", -1}, {"99999999999999999999k", -1}, {"-99999999999999999999", -1},
+      {"0x10000000000000000", -1}, {"0x8000000000000000", -1},
+      {"9223372036854775807", INT64_MAX}, {"-9223372036854775808", INT64_MIN},
+      {"0x7fffffffffffffff", INT64_MAX}, {"0x00007fffffffffffffff", INT64_MAX},
+      {"00000000000000000000012", 12},
   };
   for (const Case &c : cases) EXPECT_EQ(parseSizeWithUnit(c.text, nullptr), c.value) << c.text;
 }

@@ -5,10 +5,11 @@
 #include <string>
 
 #include "commands/clipboard_text.h"
+#include "support/clipboard_open.h"
 
 TEST(ClipboardText, TextCanBeReadBack) {
   ASSERT_EQ(putClipboardText("clipped text"), 0);
-  ASSERT_TRUE(OpenClipboard(nullptr));
+  ASSERT_TRUE(testsupport::openClipboard());
   HANDLE data = GetClipboardData(CF_TEXT);
   std::string text;
   if (data) {

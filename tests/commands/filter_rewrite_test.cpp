@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -160,6 +161,26 @@ TEST_F(Rewrite, LongFormIsCutAtTheLineSize) {
   for (int i = 0; i < 20; i++) form += "$col1";
   EXPECT_EQ(rewrite({"-form", form}, std::string(300, 'z')), 0);
   EXPECT_EQ(strlen(sharedLine), 4096u);
+}
+
+TEST_F(Rewrite, HugeWidthsPrecisionsAndColumnNumbersStopAtTheLineSize) {
+  struct Case {
+    const char *form;
+    std::string expected;
+  } cases[] = {
+      {"[$.3000000000col1]", "[abc]"},
+      {"[$.2col1]", "[ab]"},
+      {"$99999999999col1", std::string(4093, ' ') + "abc"},
+      {"$-99999999999col1|", "abc" + std::string(4093, ' ')},
+      {"[$col99999999999]", "[]"},
+      {"[$(col99999999999)]", "[]"},
+      {"[$.99999999999(col1)]", "[abc]"},
+      {"$(99999999999999999999+99999999999999999999-line)", std::to_string((int)(LLONG_MAX - 7))},
+  };
+  for (const Case &c : cases) {
+    EXPECT_EQ(rewrite({"-form", c.form}, "abc"), 0) << c.form;
+    EXPECT_EQ(std::string(sharedLine), c.expected.substr(0, 4096)) << c.form;
+  }
 }
 
 TEST(PatternWords, WordForms) {

@@ -212,6 +212,43 @@ TEST_F(CommandLine, EnvironmentVariable) {
   }
 }
 
+TEST_F(CommandLine, AConfigurationThatCannotBeReadIsShownInABoxAndStartUpGoesOn) {
+  struct Case {
+    const char *name;
+    std::string config;
+    std::string box;  // what the box says after the path; empty: no box
+    int32_t searchDelay;
+  } cases[] = {
+      {"no version line", "searchdelay 900\nconfig-version 1\n",
+       "line 1: config-version must be first entry.\n\nThe settings from that line on are not applied.",
+       800},
+      {"block comment left open", "config-version 1\nsearchdelay 900\n/*\nsearchdelay 1000\n",
+       "line 3: missing block comment close */", 900},
+      {"NUL byte", std::string("config-version 1\nsearchdelay 900\nfilemask a") + '\0' + "b\nsearchdelay 1000\n",
+       "line 3: the file holds a NUL byte; the rest of the file is not read", 900},
+      {"sound file", "config-version 1\nsearchdelay 900\n", "", 900},
+  };
+  for (Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    EXPECT_EQ(run("-nodict rest", c.config), 0);
+    EXPECT_EQ(rest, "rest");
+    EXPECT_EQ(noDictionary, 1);
+    EXPECT_EQ(configFile.searchDelay, c.searchDelay);
+    if (c.box.empty()) {
+      EXPECT_EQ(Boxes::last(), "");
+    } else {
+      EXPECT_EQ(Boxes::last().find(std::string("Configuration file error:The configuration file cannot be "
+                                               "read completely:\n\n") +
+                                   file->path() + "\n\n"),
+                0u)
+          << Boxes::last();
+      EXPECT_NE(Boxes::last().find(c.box), std::string::npos) << Boxes::last();
+    }
+    TearDown();
+  }
+}
+
 TEST(BookmarkSetName, SetFileNamesBecomeTheBase) {
   struct Case {
     const char *in;

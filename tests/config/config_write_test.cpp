@@ -18,6 +18,7 @@
 namespace {
 
 using configtest::logged;
+using readertest::joinedLog;
 using testsupport::readWhole;
 
 struct Box {
@@ -30,6 +31,18 @@ std::vector<Box> &boxes() {
 int recordBox(const char *text, const char *caption, unsigned) {
   boxes().push_back({text, caption});
   return ANSWER_OK;
+}
+
+// The font slot of a font name item, -1 for other items.
+int32_t fontSlotOfId(int32_t id) {
+  switch (id) {
+    case SET_MAINFONT: return FONT_MAIN1;
+    case SET_MAINFONT2: return FONT_MAIN2;
+    case SET_BOOKFONT: return FONT_BOOK1;
+    case SET_BOOKFONT2: return FONT_BOOK2;
+    case SET_MENUFONT: return FONT_MENU;
+    default: return -1;
+  }
 }
 
 class ConfigWrite : public readertest::ReaderTest {
@@ -109,7 +122,9 @@ TEST_F(ConfigWrite, LineEndsAreRepairedAndCutLinesReported) {
   } cases[] = {
       {"abc\r\r", "abc\r\n", false},
       {"", "\r\n", false},
-      {"abc\rdefghijk", "abc\r\n", true},
+      // A CR inside the line stays: a language block or a key command reads on behind it.
+      {"abc\rdefghijk", "abc\rdefghijk\r\n", false},
+      {std::string("abc\0defghijk", 11), "abc\r\n", true},
   };
   for (const Case &c : cases) {
     clearMessageRing();
@@ -258,6 +273,147 @@ TEST_F(ConfigWrite, AFailedSaveKeepsTheOldFileAndShowsTheBox) {
   EXPECT_EQ(readWhole(file->path()), text);
   EXPECT_EQ(configFile.isTouched(SET_CASESEARCH), 1);
   fsRemoveDir(beside.c_str());
+}
+
+TEST_F(ConfigWrite, AFileWithoutVersionLineGetsOneWhenASettingIsSaved) {
+  for (const std::string text : {"", "// only a remark\r\n", "\r\n\r\n// two\r\n"}) {
+    SCOPED_TRACE(text);
+    ASSERT_EQ(loadClean(text), 0);
+    ASSERT_EQ(settingsStore.setString(SET_FILEMASK, ".log"), 0);
+    ASSERT_EQ(configFile.save(), 0);
+    EXPECT_EQ(readWhole(file->path()), "config-version 156\r\n" + text + "\r\nfilemask .log\r\n");
+    ASSERT_EQ(loadText(readWhole(file->path())), 0) << joinedLog();
+    EXPECT_STREQ(settingsStore.fileMask(), ".log");
+  }
+}
+
+TEST_F(ConfigWrite, NewLinesGoWhereTheLastLoadStoppedReading) {
+  struct Case {
+    const char *name;
+    std::string text;
+    int result;
+    std::string saved;
+  } cases[] = {
+      {"indented line", "config-version 1\nsearchdelay 900\n  indented\nmaxload 300\n", 0,
+       "config-version 1\r\nsearchdelay 900\r\n\r\nautofilter no\r\n  indented\r\nmaxload 300\r\n"},
+      // The reader stops behind the block's end, inside its last line: new lines go in front
+      // of the block.
+      {"stop inside a language block's last line",
+       "config-version 1\n<Language name=\"x\">\n</Language>\r  tail\nmaxload 300\n", 0,
+       "config-version 1\r\n\r\nautofilter no\r\n<Language name=\"x\">\r\n</Language>\r  tail\r\n"
+       "maxload 300\r\n"},
+      {"open block comment", "config-version 1\n/*\nmaxload 300\n", 1,
+       "config-version 1\r\n\r\nautofilter no\r\n/*\r\nmaxload 300\r\n"},
+      // The version line goes first; the old one later on is then an unknown key word.
+      {"version not first", "maxload 300\nconfig-version 1\n", 1,
+       "config-version 156\r\n\r\nautofilter no\r\nmaxload 300\r\nconfig-version 1\r\n"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(loadClean(c.text), c.result);
+    ASSERT_EQ(settingsStore.setFlag(SET_AUTOFILTER, 0), 0);
+    ASSERT_EQ(configFile.save(), 0);
+    EXPECT_EQ(readWhole(file->path()), c.saved);
+    loadText(readWhole(file->path()));
+    EXPECT_EQ(settingsStore.getFlag(SET_AUTOFILTER), 0) << joinedLog();
+  }
+}
+
+TEST_F(ConfigWrite, ALineWithANulByteIsKeptAndHidesWhatFollowsItAsBefore) {
+  const std::string text = std::string("config-version 1\nsearchdelay 900\nfilemask a") + '\0' +
+                           "b\nmaxload 300\n";
+  ASSERT_EQ(loadClean(text), 1);
+  EXPECT_TRUE(logged("config file holds a NUL byte in line 3, the rest is not read:"));
+  EXPECT_STRNE(settingsStore.fileMask(), "a");
+  ASSERT_EQ(settingsStore.setFlag(SET_AUTOFILTER, 0), 0);
+  ASSERT_EQ(configFile.save(), 0);
+  EXPECT_EQ(readWhole(file->path()), std::string("config-version 1\r\nsearchdelay 900\r\n\r\nautofilter no\r\n"
+                                                 "filemask a") +
+                                         '\0' + "b\r\nmaxload 300\r\n");
+  EXPECT_EQ(loadText(readWhole(file->path())), 1);
+  EXPECT_EQ(configFile.maxLoad, 500);
+  EXPECT_EQ(configFile.searchDelay, 900);
+  EXPECT_EQ(settingsStore.getFlag(SET_AUTOFILTER), 0);
+}
+
+TEST_F(ConfigWrite, AFileThatCouldNotBeReadIsNotReplaced) {
+  const std::string text = "config-version 156\r\nsearchdelay 900\r\n";
+  ASSERT_EQ(loadClean(text), 0);
+  // As after a read that failed: memory holds the built-in text, not the user's file.
+  configFile.fileUnread = 1;
+  ASSERT_EQ(settingsStore.setFlag(SET_AUTOFILTER, 0), 0);
+  EXPECT_EQ(configFile.save(), 14);
+  EXPECT_TRUE(logged("config file was not read, it is not replaced: "));
+  EXPECT_EQ(readWhole(file->path()), text);
+}
+
+// Every key word's value, changed, saved and read again, comes back as it was set; text values
+// hold "//", which the reader would otherwise take for a remark.
+TEST_F(ConfigWrite, EveryKeyWordsValueReadsBackAsSaved) {
+  ASSERT_EQ(loadClean("config-version 156\r\nrunEditor notepad\r\n"), 0);
+  struct Saved {
+    int32_t id;
+    std::string text;
+    int32_t value;
+    std::vector<int32_t> list;
+  };
+  std::vector<Saved> saved;
+  for (SettingItem &it : SettingsTable) {
+    if (!it.key[0]) continue;
+    Saved v{it.id, "", 0, {}};
+    if (fontSlotOfId(it.id) >= 0) {
+      ASSERT_EQ(settingsStore.setFontName(fontSlotOfId(it.id), "Mono//Sans"), 0);
+      v.text = "Mono//Sans";
+    } else if (it.type == SettingType::Text) {
+      v.text = "http://localhost/view?f=$absfile x//";
+      ASSERT_EQ(settingsStore.setString(it.id, v.text.c_str()), 0) << it.key;
+    } else if (it.type == SettingType::Check) {
+      // One click search and one click edit exclude each other.
+      v.value = it.id == SET_ONECLICKEDIT ? 0 : !it.value;
+      ASSERT_EQ(settingsStore.setFlag(it.id, v.value), 0) << it.key;
+    } else if (it.type == SettingType::Number) {
+      v.value = it.value + 7;
+      ASSERT_EQ(settingsStore.setFlag(it.id, v.value), 0) << it.key;
+    }
+    configFile.touch(it.id);
+    saved.push_back(v);
+  }
+  snprintf(configFile.areaText, sizeof configFile.areaText, "1:2:300//:400");
+  snprintf(configFile.clip.defaultFindText[0], kClipTextSize, "see http://x/$clipline");
+  snprintf(configFile.clip.defaultPathText[2], kClipTextSize, "\\\\server//share");
+  snprintf(configFile.clip.separatorLine, kClipTextSize, "==//==");
+  configFile.clip.addSeparator = 1;
+  configFile.wordShowDelay = 300;
+  for (int32_t id : {CONF_AREA, CONF_VIEW1CLIPFIND, CONF_VIEW3CLIPPATH, CONF_SEPARATORLINE,
+                     CONF_CLIPADDSEP, CONF_WORDSHOWDELAY, CONF_FRAMEMODE})
+    configFile.touch(id);
+  masterMode = 0;
+  viewBorders = 0;
+  ASSERT_EQ(configFile.save(), 0);
+
+  const std::string text = readWhole(file->path());
+  EXPECT_NE(text.find("\r\nrunEditor http://localhost/view?f=$absfile x// //\r\n"), std::string::npos) << text;
+  // A fresh start: what is read comes from the file alone.
+  SetUp();
+  masterMode = viewBorders = 1;
+  ASSERT_EQ(loadText(text), 0) << joinedLog();
+  for (const Saved &v : saved) {
+    const SettingItem *it = settingsStore.item(v.id);
+    if (fontSlotOfId(v.id) >= 0)
+      EXPECT_EQ(settingsStore.fontName(fontSlotOfId(v.id)), v.text) << it->key;
+    else if (it->type == SettingType::Text)
+      EXPECT_EQ(settingsStore.getString(v.id), v.text) << it->key;
+    else
+      EXPECT_EQ(settingsStore.getFlag(v.id), v.value) << it->key;
+  }
+  EXPECT_STREQ(configFile.areaText, "1:2:300//:400");
+  EXPECT_STREQ(configFile.clip.defaultFindText[0], "see http://x/$clipline");
+  EXPECT_STREQ(configFile.clip.defaultPathText[2], "\\\\server//share");
+  EXPECT_STREQ(configFile.clip.separatorLine, "==//==");
+  EXPECT_EQ(configFile.clip.addSeparator, 1);
+  EXPECT_EQ(configFile.wordShowDelay, 300);
+  EXPECT_EQ(masterMode, 0);
+  EXPECT_EQ(viewBorders, 0);
 }
 
 TEST(ConfigWriteHelpers, CompareNullableAndTouchIfChanged) {

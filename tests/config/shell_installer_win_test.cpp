@@ -54,8 +54,9 @@ class ShellRegistryTest : public testing::Test {
     shellInstaller.resetLastError();
     for (HKEY k : {classes, user, machine})
       if (k) RegCloseKey(k);
+    // Only the test's own base goes: the shared parent may be half-way through another test
+    // process's RegCreateKeyEx, which fails once the parent is deleted under it.
     RegDeleteTreeA(HKEY_CURRENT_USER, base.c_str());
-    RegDeleteKeyA(HKEY_CURRENT_USER, kScratch);
   }
   HKEY open(const char *name) {
     HKEY k = nullptr;

@@ -6,18 +6,15 @@ fixture=$e2e_top/tests/fixtures/search
 work=$e2e_tmp/work
 mkdir -p "$work"
 cd "$work" || e2e_fail "no working folder"
-e2e_start "$fixture"
-id=$(e2e_wait_window "Brelvin View" 60) || { cat "$e2e_tmp/out.log"; e2e_fail "no frame window"; }
-sleep 2
-e2e_focus "$id"
+e2e_open_frame "$fixture"
 xdotool type --delay 120 walrus
 e2e_wait_window walrus 30 >/dev/null || e2e_fail "the search did not run"
-sleep 1
+e2e_wait_still
 e2e_key ctrl+shift+r
-sleep 1
 e2e_key shift+Escape
 # An exit question, where the configuration asks one.
-if e2e_answer_box "Please confirm:" Return 5 2>/dev/null; then :; fi
+e2e_until 30 eval '! e2e_running || [ -n "$(e2e_find_window "Please confirm:")" ]'
+if e2e_running; then e2e_answer_box "Please confirm:" Return 5; fi
 e2e_wait_exit 30
 [ "$e2e_rc" = 0 ] || e2e_fail "exit code $e2e_rc"
 set_file=$work/zz-bookmarks.1.bvbm

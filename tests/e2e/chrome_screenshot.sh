@@ -5,21 +5,26 @@
 fixture=$e2e_top/tests/fixtures/paint
 e2e_start "$fixture"
 id=$(e2e_wait_window "Brelvin View" 60) || { cat "$e2e_tmp/out.log"; e2e_fail "no frame window"; }
-sleep 2
-shot=$(e2e_shot chrome_screenshot)
-eval "$(xdotool getwindowgeometry --shell "$id")"
+e2e_settle "$id"
 
-check() {   # $1 what, $2 colour, $3 least pixel count
-  local n
-  n=$(e2e_colour_count "$shot" "$2")
-  echo "$1: $n pixels of $2"
-  [ "$n" -ge "$3" ] || e2e_fail "no $1 in the screenshot"
+parts=("inner frame ring" "#3F72D8" 3000
+       "assistance bar" "#FAFAFF" 3000
+       "close button" "#62D080" 40
+       "help button" "#D0536F" 100
+       "case button" "#9334D0" 100)
+# Whether every part shows; with $1 = report, says how much of each.
+all_shown() {
+  local i n ok=0
+  shot=$(e2e_shot chrome_screenshot)
+  for ((i = 0; i < ${#parts[@]}; i += 3)); do
+    n=$(e2e_colour_count "$shot" "${parts[i + 1]}")
+    [ "${1:-}" = report ] && echo "${parts[i]}: $n pixels of ${parts[i + 1]}"
+    [ "$n" -ge "${parts[i + 2]}" ] || { ok=1; [ "${1:-}" = report ] && echo "no ${parts[i]} in the screenshot"; }
+  done
+  return $ok
 }
-check "inner frame ring" "#3F72D8" 3000
-check "assistance bar" "#FAFAFF" 3000
-check "close button" "#62D080" 40
-check "help button" "#D0536F" 100
-check "case button" "#9334D0" 100
+e2e_until 20 all_shown
+all_shown report || e2e_fail "the screenshot lacks a part"
 e2e_focus "$id"
 e2e_key alt+F4
 e2e_wait_exit 30

@@ -3,18 +3,11 @@
 # CR LF, and X programs get the same lines.
 . "$(dirname "$0")/lib.sh"
 fixture=$e2e_top/tests/fixtures/view
-e2e_start "$fixture"
-id=$(e2e_wait_window "Brelvin View" 60) || { cat "$e2e_tmp/out.log"; e2e_fail "no frame window"; }
-sleep 2
-e2e_focus "$id"
+e2e_open_frame "$fixture"
 e2e_key ctrl+c
-# Wine hands the new clipboard to X a moment after the copy.
+e2e_wait_clip "delta in the second file" 20
 clip=$e2e_tmp/clip.bin
-for _ in $(seq 40); do
-  e2e_clip >"$clip"
-  grep -q "delta in the second file" "$clip" && break
-  sleep 0.25
-done
+e2e_clip >"$clip"
 od -c "$clip" | head -n 20
 for line in "alpha line one" "gamma line three" "delta in the second file" epsilon; do
   grep -q -x "$line" "$clip" || e2e_fail "\"$line\" is not on the clipboard"

@@ -12,10 +12,12 @@ done >"$folder/sparse.txt"
 
 e2e_open_frame "$folder"
 xdotool mousemove --sync $((X + WIDTH / 2)) $((Y + HEIGHT / 2))
+e2e_wait_still
 xdotool type --delay 80 zeta
-sleep 2.5
+e2e_wait_title "$id" zeta 30 || e2e_fail "the search did not run"
+e2e_wait_still
 e2e_key Next
-sleep 1
+e2e_wait_moved "$e2e_sum" || e2e_fail "PAGE DOWN did not move the list"
 
 # The ink rows of the left half's text area: "top bottom" of text line number $2 (from 0), and
 # the first column with ink, all in screen coordinates.
@@ -52,8 +54,14 @@ pick_line() {
   [ -n "${left:-}" ] || e2e_fail "no lines in the filtered view ($1)"
   want=$(row_sum "$shot" "$top" "$bottom" "$left")
 }
+# Moves the pointer to x $1, y $2 and waits until what it rests on is drawn.
+point_at() {
+  xdotool mousemove --sync "$1" "$2"
+  e2e_wait_still
+}
 # After $2: the whole text shows, with the picked line at the row where it was.
 expect_opened() {
+  e2e_wait_moved "$e2e_sum"
   local after
   after=$(e2e_shot "$1")
   [ "$(e2e_text_sum "$after")" != "$(e2e_text_sum "$shot")" ] || e2e_fail "$2 left the list as it was"
@@ -62,55 +70,50 @@ expect_opened() {
 
 # 1. A click on a line's text.
 pick_line filtered_list 20
-xdotool mousemove --sync $((left + 3)) $(((top + bottom) / 2))
-sleep 0.3
+point_at $((left + 3)) $(((top + bottom) / 2))
 xdotool click 1
-sleep 1.5
 expect_opened filtered_line_opened "the click"
 
 # 2. The popup of a right click beside a line, low in its row; its middle icon goes there.
 e2e_key F4
-sleep 1.5
+e2e_wait_moved "$e2e_sum" || e2e_fail "F4 did not go back to the list"
 pick_line filtered_list_again 14
 px=$((left + 330)) py=$((bottom + 2))
-xdotool mousemove --sync "$px" "$py"
-sleep 0.3
+point_at "$px" "$py"
 xdotool click 3
-sleep 0.8
-xdotool mousemove --sync $((px + 1)) "$py"
-sleep 0.5
+e2e_wait_moved "$e2e_sum" || e2e_fail "no popup beside the line"
+point_at $((px + 1)) "$py"
 xdotool click 1
-sleep 1.5
 expect_opened filtered_popup_location "the location icon"
 
 # 3. A right click on a line's text: a second view on the right shows it at the same row.
 e2e_key F4
-sleep 1.5
+e2e_wait_moved "$e2e_sum" || e2e_fail "F4 did not go back to the list"
 pick_line filtered_list_third 24
-xdotool mousemove --sync $((left + 3)) $(((top + bottom) / 2))
-sleep 0.3
+point_at $((left + 3)) $(((top + bottom) / 2))
 xdotool click 3
-sleep 2
-shot2=$(e2e_shot filtered_line_elsewhere)
 right_x=$((X + WIDTH / 2 + 7))
-read -r rtop rbottom rleft <<<"$(line_at "$shot2" 0 "$right_x" "$half")"
-[ -n "${rleft:-}" ] || e2e_fail "no second view beside the list"
+beside() {
+  shot2=$(e2e_shot filtered_line_elsewhere)
+  read -r rtop rbottom rleft <<<"$(line_at "$shot2" 0 "$right_x" "$half" 2>/dev/null)"
+  [ -n "${rleft:-}" ]
+}
+e2e_until 20 beside || e2e_fail "no second view beside the list"
+e2e_wait_still
+shot2=$(e2e_shot filtered_line_elsewhere)
 [ "$(row_sum "$shot2" "$top" "$bottom" "$rleft")" = "$want" ] ||
   e2e_fail "the second view shows another line at the clicked row"
 
 # 4. The list scrolled on, a middle click on a line: the other view follows.
-xdotool mousemove --sync $((left + 100)) $(((top + bottom) / 2))
+point_at $((left + 100)) $(((top + bottom) / 2))
 xdotool click --repeat 3 --delay 150 5
-sleep 1
+e2e_wait_moved "$e2e_sum" || e2e_fail "the wheel did not scroll the list"
 pick_line filtered_list_scrolled 10
 [ "$(row_sum "$shot" "$top" "$bottom" "$rleft")" != "$want" ] || e2e_fail "the other view already shows the line"
-xdotool mousemove --sync $((left + 3)) $(((top + bottom) / 2))
-sleep 0.3
+point_at $((left + 3)) $(((top + bottom) / 2))
 xdotool click 2
-sleep 2
-shot2=$(e2e_shot filtered_line_middle)
-[ "$(row_sum "$shot2" "$top" "$bottom" "$rleft")" = "$want" ] ||
-  e2e_fail "the middle click did not show the line in the other view"
+followed() { [ "$(row_sum "$(e2e_shot filtered_line_middle)" "$top" "$bottom" "$rleft")" = "$want" ]; }
+e2e_until 20 followed || e2e_fail "the middle click did not show the line in the other view"
 
 e2e_key alt+F4
 e2e_wait_exit 30

@@ -30,13 +30,11 @@ row = next(y for y in range(h // 2, h) if any(ink(x, y) for x in range(left, lef
 print(left + 6, row + 3)' "$((WIDTH / 2))" "$((HEIGHT / 2))")
 [ -n "${mx:-}" ] || e2e_fail "no text line found"
 xdotool mousemove --sync $((X + mx - 2)) $((Y + HEIGHT / 4 + my))
-sleep 0.3
 xdotool mousemove --sync $((X + mx)) $((Y + HEIGHT / 4 + my))
-sleep 1
+e2e_wait_still
 e2e_key ctrl+g
-sleep 3
-after=$(e2e_shot jump_reference)
-lines=$(right_lines "$after")
+beside() { lines=$(right_lines "$(e2e_shot jump_reference)"); [ "$lines" -ge 3 ]; }
+e2e_until 20 beside
 echo "text lines in the right half after the jump: $lines"
 [ "$lines" -ge 3 ] || e2e_fail "no second view with text beside the first"
 e2e_key alt+F4

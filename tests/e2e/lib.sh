@@ -1,5 +1,11 @@
-# The end-to-end harness: runs ./bview on make test's X display and Wine prefix and drives it
-# with xdotool like a user. Source it from a test script; every test runs alone (RUN_SERIAL).
+# The end-to-end harness: runs ./bview and drives it with xdotool like a user, and waits for what
+# a user waits for: a window that is mapped, the focus that has arrived, a title, a picture that
+# has changed and come to rest. Source it from a test script.
+#
+# Under make test every script runs on an X display and in a Wine prefix of its own: CTest hands
+# it one of the slots that tools/run-tests.sh prepared (the resource "e2e"), so that scripts run
+# side by side. Run by hand, a script takes DISPLAY and WINEPREFIX as given, and scripts on the
+# same display take turns.
 set -uo pipefail
 
 e2e_top=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
@@ -7,8 +13,20 @@ e2e_out=$e2e_top/build/e2e
 mkdir -p "$e2e_out"
 e2e_tmp=$(mktemp -d)
 e2e_pid=
-export BVIEW_WINEPREFIX=${BVIEW_WINEPREFIX:-${WINEPREFIX:?make test sets the Wine prefix}}
-: "${DISPLAY:?make test sets the X display}"
+e2e_focused=
+
+# Ends the test as failed: says why, and leaves the screen as it was then and the program's own
+# output for whoever looks into it.
+e2e_fail() {
+  echo "FAIL: $*" >&2
+  local shot=$e2e_out/failed-$(basename "$0" .sh).png
+  import -window root "$shot" 2>/dev/null && echo "the screen then: $shot" >&2
+  if [ -s "$e2e_tmp/out.log" ]; then
+    echo "the program's output:" >&2
+    tail -n 40 "$e2e_tmp/out.log" >&2
+  fi
+  exit 1
+}
 
 e2e_cleanup() {
   if [ -n "$e2e_pid" ] && kill -0 "$e2e_pid" 2>/dev/null; then
@@ -21,10 +39,40 @@ e2e_cleanup() {
 }
 trap e2e_cleanup EXIT
 
-e2e_fail() { echo "FAIL: $*" >&2; exit 1; }
+if [ -n "${CTEST_RESOURCE_GROUP_0_E2E:-}" ]; then
+  # "id:N,slots:1"
+  e2e_slot=${CTEST_RESOURCE_GROUP_0_E2E#id:}
+  e2e_slot=${e2e_slot%%,*}
+  e2e_slot_dir=$e2e_top/build/e2e-slots/$e2e_slot
+  [ -s "$e2e_slot_dir/display" ] || e2e_fail "slot $e2e_slot has no display (tools/run-tests.sh prepares it)"
+  DISPLAY=$(cat "$e2e_slot_dir/display")
+  export DISPLAY
+  export WINEPREFIX=$e2e_slot_dir/prefix
+  export BVIEW_WINEPREFIX=$WINEPREFIX
+  # CTest gives the slot to one script at a time.
+  exec {e2e_lock_fd}>"$e2e_slot_dir/lock"
+else
+  export BVIEW_WINEPREFIX=${BVIEW_WINEPREFIX:-${WINEPREFIX:?make test sets the Wine prefix}}
+  : "${DISPLAY:?make test sets the X display}"
+  # One script at a time on a display: the pointer, the focus and the clipboard are the
+  # display's. The programs started here do not inherit the lock ({e2e_lock_fd}>&-).
+  exec {e2e_lock_fd}>"$e2e_top/build/.e2e-display-${DISPLAY//[^A-Za-z0-9]/_}.lock"
+  flock -w 900 "$e2e_lock_fd" || e2e_fail "the display $DISPLAY stayed busy"
+fi
 
 # The Windows form of a Linux path.
 e2e_winpath() { echo "Z:$(realpath -m "$1" | sed 's|/|\\|g')"; }
+
+# Runs the command $2... until it succeeds, for at most $1 seconds; fails when it never did.
+e2e_until() {
+  local e2e_until_end=$((SECONDS + $1))
+  shift
+  while :; do
+    "$@" && return 0
+    [ $SECONDS -lt $e2e_until_end ] || return 1
+    sleep 0.2
+  done
+}
 
 # Starts ./bview with -conf of a fresh temporary file and the given arguments (Linux paths are
 # turned into Z:\ paths) in the background.
@@ -39,33 +87,71 @@ e2e_start() {
   # The pointer where the last test left it would rest over the new window, and a mouse move
   # over the text puts the file's name into the frame's title.
   xdotool mousemove 0 0 2>/dev/null
-  "$e2e_top/bview" "${args[@]}" >"$e2e_tmp/out.log" 2>&1 &
+  e2e_focused=
+  "$e2e_top/bview" "${args[@]}" >"$e2e_tmp/out.log" 2>&1 {e2e_lock_fd}>&- &
   e2e_pid=$!
 }
 
-# Starts ./bview as e2e_start does and waits for its frame: sets id to the frame's window and X,
-# Y, WIDTH, HEIGHT to its geometry, and gives it the keys.
-e2e_open_frame() {
-  e2e_start "$@"
-  id=$(e2e_wait_window "Brelvin View" 60) || { cat "$e2e_tmp/out.log"; e2e_fail "no frame window"; }
-  sleep 2
-  eval "$(xdotool getwindowgeometry --shell "$id")"
-  e2e_focus "$id"
+# Whether the program that e2e_start started still runs.
+e2e_running() { [ -n "$e2e_pid" ] && kill -0 "$e2e_pid" 2>/dev/null; }
+
+# Whether the window $1 is mapped and can be seen.
+e2e_visible() { xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'; }
+
+# The first mapped window named exactly $1.
+e2e_find_window() {
+  xdotool search --onlyvisible --name "^${1}\$" 2>/dev/null | head -n 1
 }
 
-# Waits up to $2 seconds (default 60) for a window named exactly $1; prints its id.
+# Waits up to $2 seconds (default 60) for a mapped window named exactly $1; prints its id. Fails
+# at once when the program has ended.
 e2e_wait_window() {
-  local name=$1 limit=${2:-60} id i
-  for ((i = 0; i < limit * 5; i++)); do
-    id=$(xdotool search --name "^${name}\$" 2>/dev/null | head -n 1)
+  local name=$1 limit=${2:-60} id end
+  end=$((SECONDS + limit))
+  while :; do
+    id=$(e2e_find_window "$name")
     if [ -n "$id" ]; then echo "$id"; return 0; fi
-    kill -0 "$e2e_pid" 2>/dev/null || return 1
+    e2e_running || [ -z "$e2e_pid" ] || return 1
+    [ $SECONDS -lt $end ] || return 1
     sleep 0.2
   done
-  return 1
 }
 
-e2e_focus() { xdotool windowfocus --sync "$1" 2>/dev/null || xdotool windowfocus "$1"; sleep 0.3; }
+# Waits up to $2 seconds (default 30) until the window $1 is no longer to be seen.
+e2e_wait_gone() {
+  local id=$1
+  e2e_until "${2:-30}" eval '! e2e_visible "$id"'
+}
+
+# Waits up to $3 seconds (default 30) until the window $1 is named exactly $2.
+e2e_wait_title() {
+  local id=$1 title=$2
+  e2e_until "${3:-30}" eval '[ "$(xdotool getwindowname "$id" 2>/dev/null)" = "$title" ]'
+}
+
+# Gives the window $1 the keys: waits until it is mapped, sets the focus and checks that it
+# arrived, again and again, for at most $2 seconds (default 20).
+e2e_focus() {
+  local id=$1 end i
+  end=$((SECONDS + ${2:-20}))
+  while :; do
+    if e2e_visible "$id"; then
+      xdotool windowfocus "$id" 2>/dev/null
+      for i in 1 2 3 4 5; do
+        if [ "$(xdotool getwindowfocus -f 2>/dev/null)" = "$id" ]; then
+          e2e_focused=$id
+          return 0
+        fi
+        sleep 0.1
+      done
+    fi
+    if [ $SECONDS -ge $end ]; then
+      echo "e2e: window $id did not take the focus" >&2
+      return 1
+    fi
+    sleep 0.2
+  done
+}
 
 # Keys to the focused window, as xdotool names them.
 e2e_key() { xdotool key --delay 80 "$@"; }
@@ -93,29 +179,43 @@ e2e_clip() {
     python3 -c 'import sys; sys.stdout.buffer.write(sys.stdin.buffer.read().split(b"\0")[0])'
 }
 
-# The clipboard's plain text byte for byte, as Windows programs see it.
-e2e_win_clip() {
-  WINEPREFIX=$BVIEW_WINEPREFIX wine "$e2e_top/build/i686/e2e_clip_read.exe" 2>/dev/null
+# Waits up to $2 seconds (default 20) until the clipboard, as e2e_clip gives it, holds the line
+# $1: Wine hands a new clipboard to X a moment after the copy.
+e2e_wait_clip() {
+  local line=$1
+  e2e_until "${2:-20}" eval 'e2e_clip | grep -q -x -F -- "$line"'
 }
 
-# Answers a message box captioned $1 with the key $2.
+# The clipboard's plain text byte for byte, as Windows programs see it.
+e2e_win_clip() {
+  WINEPREFIX=$BVIEW_WINEPREFIX wine "$e2e_top/build/i686/e2e_clip_read.exe" 2>/dev/null \
+    {e2e_lock_fd}>&-
+}
+
+# Answers a message box captioned $1 with the key $2, waiting up to $3 seconds (default 60) for
+# the box. A key that the box did not take is pressed again while the box is still there, so
+# that a key lost on a busy machine does not leave the program waiting.
 e2e_answer_box() {
-  local id
+  local id i
   id=$(e2e_wait_window "$1" "${3:-60}") || return 1
-  e2e_focus "$id"
-  e2e_key "$2"
+  for i in 1 2 3 4; do
+    if ! e2e_focus "$id" 10; then
+      e2e_visible "$id" || { echo "e2e: the box \"$1\" went before its answer" >&2; return 1; }
+      continue
+    fi
+    e2e_key "$2"
+    e2e_wait_gone "$id" $((4 * i)) && return 0
+  done
+  echo "e2e: the box \"$1\" did not take the key $2" >&2
+  return 1
 }
 
 # Waits up to $1 seconds (default 30) for the program to end; its exit code goes into e2e_rc
 # ("timeout" when it did not end). Not in a subshell: only this shell can wait for it.
 e2e_wait_exit() {
-  local limit=${1:-30} i
+  local limit=${1:-30}
   e2e_rc=timeout
-  for ((i = 0; i < limit * 5; i++)); do
-    kill -0 "$e2e_pid" 2>/dev/null || break
-    sleep 0.2
-  done
-  kill -0 "$e2e_pid" 2>/dev/null && return 1
+  e2e_until "$limit" eval '! e2e_running' || return 1
   wait "$e2e_pid"
   e2e_rc=$?
   e2e_pid=
@@ -145,4 +245,77 @@ for v in rows:
     if v and not inside: runs += 1
     inside = bool(v)
 print(runs)'
+}
+
+# Waits up to $1 seconds (default 20) until the screen's ink (its dark pixels, as e2e_text_sum
+# sees them) has looked the same three times in a row, a third of a second apart: what the
+# program was drawing is drawn. The pale event log, which fades for seconds, does not count.
+# Sets e2e_sum to the checksum of the text area of the window at X, Y (WIDTH x HEIGHT, as
+# e2e_text_sum gives it).
+e2e_wait_still() {
+  local end=$((SECONDS + ${1:-20})) same=0 sum last= shot
+  while :; do
+    sum=$(xwd -root -silent 2>/dev/null | convert xwd:- -colorspace Gray -threshold 50% gray:- 2>/dev/null |
+      md5sum)
+    if [ "$sum" = "$last" ]; then
+      same=$((same + 1))
+    else
+      same=0
+      last=$sum
+    fi
+    if [ $same -ge 2 ] || [ $SECONDS -ge $end ]; then
+      shot=$(e2e_shot .still-$$)
+      e2e_sum=$(e2e_text_sum "$shot")
+      rm -f "$shot"
+      [ $same -ge 2 ]
+      return
+    fi
+    sleep 0.3
+  done
+}
+
+# Waits up to $2 seconds (default 20) until the text area differs from the checksum $1 (of
+# e2e_text_sum) and has come to rest again; sets e2e_sum. Fails when it never changed.
+e2e_wait_moved() {
+  local before=$1 limit=${2:-20} start=$SECONDS
+  e2e_until "$limit" eval '[ "$(e2e_text_sum "$(e2e_shot .moved-$$)")" != "$before" ]'
+  local rc=$?
+  rm -f "$e2e_out/.moved-$$.png"
+  [ $rc -eq 0 ] || { e2e_sum=$before; return 1; }
+  e2e_wait_still $((limit - (SECONDS - start) + 5))
+  return 0
+}
+
+# Waits up to $2 seconds (default 30) for the window $1 to come to rest once the program has
+# started: mapped, its place and size the same for two looks in a row, and still (e2e_wait_still).
+# A window that the start-up replaced is followed by its name. Sets id to the window, and X, Y,
+# WIDTH and HEIGHT to its geometry (as xdotool's getwindowgeometry --shell does).
+e2e_settle() {
+  local name geometry= last= end=$((SECONDS + ${2:-30}))
+  id=$1
+  name=$(xdotool getwindowname "$id" 2>/dev/null)
+  while :; do
+    if ! e2e_visible "$id" && [ -n "$name" ]; then
+      id=$(e2e_find_window "$name")
+      [ -n "$id" ] || id=$1
+    fi
+    geometry=$(xdotool getwindowgeometry --shell "$id" 2>/dev/null | grep -E '^(X|Y|WIDTH|HEIGHT)=')
+    if e2e_visible "$id" && [ -n "$geometry" ] && [ "$geometry" = "$last" ]; then break; fi
+    last=$geometry
+    [ $SECONDS -lt $end ] || break
+    sleep 0.3
+  done
+  [ -n "$geometry" ] || e2e_fail "window $id has no geometry"
+  eval "$geometry"
+  e2e_wait_still $((end - SECONDS + 5)) || true
+}
+
+# Starts ./bview as e2e_start does and waits for its frame: sets id to the frame's window and X,
+# Y, WIDTH, HEIGHT to its geometry once it has come to rest, and gives it the keys.
+e2e_open_frame() {
+  local frame
+  e2e_start "$@"
+  frame=$(e2e_wait_window "Brelvin View" 60) || e2e_fail "no frame window"
+  e2e_settle "$frame"
+  e2e_focus "$id" || e2e_fail "the frame does not take the keys"
 }

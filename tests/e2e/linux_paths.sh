@@ -16,7 +16,7 @@ xdotool mousemove 0 0 2>/dev/null
 "$e2e_top/bview" -conf "$conf" -dir "$folder" -file .txt >"$e2e_tmp/out.log" 2>&1 &
 e2e_pid=$!
 id=$(e2e_wait_window "Brelvin View" 60) || { cat "$e2e_tmp/out.log"; e2e_fail "no frame window"; }
-eval "$(xdotool getwindowgeometry --shell "$id")"
+e2e_settle "$id"
 e2e_focus "$id"
 # CONTROL+SHIFT+click on a line copies it: the rows from the top, until the file's name line,
 # which holds the name as the program knows it.

@@ -29,8 +29,13 @@ steady_bottom() {
   return 1
 }
 
+BVIEW_CONFIG=assist:yes e2e_start "$folder"
+id=$(e2e_wait_window "Brelvin View" 60) || e2e_fail "no frame window"
+# The start as a user sees it: the frame is there. Before it, ./bview checks the build and Wine
+# starts, which on a busy machine takes seconds of its own.
 started=$(date +%s)
-BVIEW_CONFIG=assist:yes e2e_open_frame "$folder"
+e2e_settle "$id"
+e2e_focus "$id" || e2e_fail "the frame does not take the keys"
 ink=$(log_ink "$(e2e_shot log_start)")
 echo "event log ink at the start: $ink"
 [ "$ink" -gt 20 ] || e2e_fail "no event log lines after the start"

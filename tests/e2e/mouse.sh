@@ -10,29 +10,23 @@ for i in $(seq -w 1 60); do echo "second file content line $i"; done >"$folder/b
 e2e_open_frame "$folder"
 # One page down the second file begins near the top; two thirds down lies a line of it.
 e2e_key Next
-sleep 1
+e2e_wait_moved "$e2e_sum" || e2e_fail "PAGE DOWN did not move the text"
 [ "$(xdotool getwindowname "$id")" != "b-second.txt" ] || e2e_fail "the title named the file before the move"
 xdotool mousemove --sync $((X + WIDTH / 3)) $((Y + HEIGHT * 2 / 3))
-sleep 0.3
 xdotool mousemove --sync $((X + WIDTH / 3 + 8)) $((Y + HEIGHT * 2 / 3 + 2))
-title=
-for _ in $(seq 25); do
-  title=$(xdotool getwindowname "$id")
-  [ "$title" = "b-second.txt" ] && break
-  sleep 0.2
-done
-[ "$title" = "b-second.txt" ] || e2e_fail "title after the move: '$title'"
+e2e_wait_title "$id" b-second.txt 20 ||
+  e2e_fail "title after the move: '$(xdotool getwindowname "$id" 2>/dev/null)'"
+e2e_wait_still
 before=$(e2e_text_sum "$(e2e_shot mouse_over_second)")
 
 e2e_key ctrl+g
 box=$(e2e_wait_window "Goto line number:" 30) || e2e_fail "no goto dialog"
-e2e_focus "$box"
+e2e_focus "$box" || e2e_fail "the goto dialog does not take the keys"
 xdotool type --delay 80 5
-sleep 0.5
 e2e_key Return
-sleep 2
-after=$(e2e_text_sum "$(e2e_shot mouse_goto_line)")
-[ "$after" != "$before" ] || e2e_fail "the goto did not move the text"
+e2e_wait_gone "$box" 20 || e2e_fail "Return did not end the goto dialog"
+e2e_wait_moved "$before" || e2e_fail "the goto did not move the text"
+e2e_shot mouse_goto_line >/dev/null
 e2e_focus "$id"
 e2e_key alt+F4
 e2e_wait_exit 30

@@ -5,11 +5,9 @@
 fixture=$e2e_top/tests/fixtures/paint
 e2e_start "$fixture"
 id=$(e2e_wait_window "Brelvin View" 60) || { cat "$e2e_tmp/out.log"; e2e_fail "no frame window"; }
-sleep 2
-shot=$(e2e_shot paint_screenshot)
-eval "$(xdotool getwindowgeometry --shell "$id")"
-
-separator=$(e2e_colour_count "$shot" "#CACAFF")
+e2e_settle "$id"
+painted() { separator=$(e2e_colour_count "$(e2e_shot paint_screenshot)" "#CACAFF"); [ "$separator" -ge 200 ]; }
+e2e_until 20 painted
 echo "separator pixels: $separator"
 [ "$separator" -ge 200 ] || e2e_fail "no separator line above the status rows"
 e2e_focus "$id"

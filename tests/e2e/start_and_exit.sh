@@ -4,12 +4,11 @@
 fixture=$e2e_top/tests/fixtures/view
 e2e_start "$fixture"
 id=$(e2e_wait_window "Brelvin View" 60) || { cat "$e2e_tmp/out.log"; e2e_fail "no frame window"; }
-sleep 2
-shot=$(e2e_shot start_and_exit)
-# The frame's client area: below its caption and menu bar.
-eval "$(xdotool getwindowgeometry --shell "$id")"
+e2e_settle "$id"
 lines=$(cat "$fixture"/*.txt | wc -l)
-seen=$(e2e_text_lines "$shot" $(e2e_text_area))
+# The frame's client area: below its caption and menu bar.
+shown() { seen=$(e2e_text_lines "$(e2e_shot start_and_exit)" $(e2e_text_area)); [ "$seen" -ge "$lines" ]; }
+e2e_until 20 shown
 echo "text lines on screen: $seen, fixture lines: $lines"
 [ "$seen" -ge "$lines" ] || e2e_fail "only $seen text lines on screen"
 e2e_focus "$id"

@@ -10,11 +10,10 @@ e2e_open_frame "$folder"
 # Blank text: right of the short lines, half way down.
 px=$((X + WIDTH / 2)) py=$((Y + HEIGHT / 2))
 xdotool mousemove --sync "$px" "$py"
-sleep 0.3
+e2e_wait_still
 start=$(e2e_text_sum "$(e2e_shot surf_start)")
 xdotool mousedown 1
-sleep 0.3
-# Each step moves 6 px down; the program puts the pointer back after every step.
+# Each step moves 6 px down, at a hand's pace; the program puts the pointer back after every step.
 steps() {
   local i
   for ((i = 0; i < $1; i++)); do
@@ -23,10 +22,10 @@ steps() {
   done
 }
 steps 10
-sleep 0.5
+e2e_wait_moved "$start"
 early=$(e2e_text_sum "$(e2e_shot surf_after_10)")
 steps 60
-sleep 0.5
+e2e_wait_moved "$early"
 late=$(e2e_text_sum "$(e2e_shot surf_after_70)")
 xdotool mouseup 1
 [ "$early" != "$start" ] || e2e_fail "ten steps did not scroll"

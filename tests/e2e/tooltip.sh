@@ -5,7 +5,7 @@
 fixture=$e2e_top/tests/fixtures/paint
 e2e_open_frame "$fixture"
 xdotool mousemove --sync $((X + WIDTH / 3)) $((Y + HEIGHT / 3))
-sleep 1
+e2e_wait_still
 before=$(e2e_shot tooltip_before)
 tip="#FFFFA0"
 [ "$(e2e_colour_count "$before" "$tip")" -lt 200 ] || e2e_fail "a tooltip before the mouse came"
@@ -18,16 +18,9 @@ read -r bw bh bx by <<<"$box"
 cx=$((X + ${bx#+} + bw / 2))
 cy=$((Y + ${by#+} + bh / 2))
 xdotool mousemove --sync "$cx" "$cy"
-sleep 0.3
 xdotool mousemove --sync $((cx + 1)) "$cy"
-shown=0
-for _ in $(seq 10); do
-  sleep 0.5
-  after=$(e2e_shot tooltip_case)
-  n=$(e2e_colour_count "$after" "$tip")
-  [ "$n" -ge 200 ] && { shown=1; break; }
-done
-[ "$shown" = 1 ] || e2e_fail "no tooltip over the case button ($n pixels of $tip)"
+shown() { n=$(e2e_colour_count "$(e2e_shot tooltip_case)" "$tip"); [ "$n" -ge 200 ]; }
+e2e_until 20 shown || e2e_fail "no tooltip over the case button ($n pixels of $tip)"
 e2e_key alt+F4
 e2e_wait_exit 30
 [ "$e2e_rc" = 0 ] || e2e_fail "exit code $e2e_rc"

@@ -5,50 +5,28 @@
 fixture=$e2e_top/tests/fixtures/views
 export BVIEW_CONFIG=appexitask:yes
 
-# Answers the exit question with the key $1; without a window manager the new box does not
-# always take the first key, so it is asked again until the box is gone.
-answer_exit_question() {
-  local box i j
-  box=$(e2e_wait_window "Please confirm:" 20) || return 1
-  sleep 1
-  for i in 1 2 3 4 5; do
-    e2e_focus "$box"
-    e2e_key "$1"
-    for j in $(seq 15); do
-      xdotool search --name "^Please confirm:\$" >/dev/null || return 0
-      sleep 0.2
-    done
-  done
-  return 1
-}
-
 e2e_start -iso "$fixture"
 id=$(e2e_wait_window "bview" 60) || { cat "$e2e_tmp/out.log"; e2e_fail "no view window"; }
-sleep 1
+e2e_settle "$id"
 e2e_focus "$id"
 e2e_key alt+F4
-answer_exit_question n || e2e_fail "no exit question, or N did not answer it"
+e2e_answer_box "Please confirm:" n 30 || e2e_fail "no exit question, or N did not answer it"
 e2e_shot views_exit_declined >/dev/null
 echo "view title after N: $(xdotool getwindowname "$id" 2>/dev/null)"
-kill -0 "$e2e_pid" 2>/dev/null || e2e_fail "the program ended after N"
-xdotool getwindowname "$id" >/dev/null 2>&1 || e2e_fail "the view is gone after N"
-e2e_focus "$id"
+e2e_focus "$id" || e2e_fail "the view is gone after N"
+e2e_running || e2e_fail "the program ended after N"
 e2e_key alt+F4
-answer_exit_question y || e2e_fail "no exit question the second time, or Y did not answer it"
+e2e_answer_box "Please confirm:" y 30 || e2e_fail "no exit question the second time, or Y did not answer it"
 e2e_wait_exit 30
 [ "$e2e_rc" = 0 ] || e2e_fail "exit code $e2e_rc after Y"
 
 unset BVIEW_CONFIG
-e2e_start "$fixture"
-e2e_wait_window "Brelvin View" 60 >/dev/null || { cat "$e2e_tmp/out.log"; e2e_fail "no frame window"; }
-sleep 2
-# The frame's window as it stands once the start-up is over.
-id=$(e2e_wait_window "Brelvin View" 10) || e2e_fail "the frame window went away"
-geometry=$(xdotool getwindowgeometry --shell "$id" 2>/dev/null) || e2e_fail "no frame geometry"
-eval "$geometry"
+e2e_open_frame "$fixture"
+xdotool mousemove --sync $((X + WIDTH / 2)) $((Y + HEIGHT / 2))
+e2e_wait_still
 before=$(e2e_shot views_wheel_before)
-xdotool mousemove --sync $((X + WIDTH / 2)) $((Y + HEIGHT / 2)) click 5
-sleep 1
+xdotool click 5
+e2e_wait_moved "$(e2e_text_sum "$before")" || e2e_fail "a wheel notch did not move the text"
 after=$(e2e_shot views_wheel_after)
 # The text moved up by some rows of pixels; those rows of the first picture hold 5 text lines.
 # Only the text side: the frame, the scroll bar and the buttons do not move with the text.

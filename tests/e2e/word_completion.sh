@@ -3,14 +3,11 @@
 # the find mask, and Return takes the completion into the mask (the frame title follows it).
 . "$(dirname "$0")/lib.sh"
 fixture=$e2e_top/tests/fixtures/search
-BVIEW_CONFIG=globaldict:yes e2e_start "$fixture"
-id=$(e2e_wait_window "Brelvin View" 60) || { cat "$e2e_tmp/out.log"; e2e_fail "no frame window"; }
-# The build of a few lines takes a handful of slices.
-sleep 3
-e2e_focus "$id"
+# The frame at rest: the dictionary's button has stopped showing the build's progress.
+BVIEW_CONFIG=globaldict:yes e2e_open_frame "$fixture"
 xdotool type --delay 150 walr
 e2e_wait_window walr 30 >/dev/null || e2e_fail "the frame title is not the typed start"
-sleep 1
+e2e_wait_still
 e2e_shot word_completion >/dev/null
 e2e_key Return
 e2e_wait_window walrus 30 >/dev/null || e2e_fail "Return did not take over the completion"

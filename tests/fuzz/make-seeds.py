@@ -103,6 +103,14 @@ search_inputs = {
     'wide-column': b'\x01' + b'COL1 zz\0' + b'q' * 5000 + b'\0',
 }
 
+prefilter_inputs = {
+    'or-words': b'\x00' + b'alpha OR beta\0x beta y\0before alpha\0after',
+    'and-or-wildcard': b'\x01' + b'static AND const OR WORD get*Name\0call getFileName now\0\0',
+    'positions-not': b'\x00' + b'LS foo OR LEND bar NOT baz\0a bar\0foo\0zz',
+    'columns-accents': b'\x0e' + b'COL2 x OR Caf\xc9 AND lait\0caf\xe9 au lait\0' + b'-' * 40 + b'\0z',
+    'far-in-a-long-line': b'\x00' + b'needle OR other\0' + b'q' * 5000 + b'needle\0\0',
+}
+
 parm_inputs = {
     'dir-file': b'\0-dir a b -file .txt !.bak\0x.txt\0a\\b',
     'subdir': b'\x03x -sub .cpp .h -dir y\0m.h\0y\\z',
@@ -165,6 +173,92 @@ bookmark_inputs = {
     'big-count': record(b'loc1', 1) + b'big*' + be32(99900) + b'bme0',
     'list-line': b'see [x] here [ line 12 in sub\\b.txt ]',
 }
+
+def config(text, *changes, control=0):
+    """A configuration text and the changes made before the save: (kind, value) pairs; kinds
+    below 200 pick a key word setting, 200 and up the configuration's own entries."""
+    data = bytes([control]) + len(text).to_bytes(2, 'little') + text
+    return data + b''.join(bytes([kind]) + value + b'\0' for kind, value in changes)
+
+
+with open(os.path.join(here, '..', '..', 'src', 'resources', 'default-config.txt'), 'rb') as f:
+    default_config = f.read()
+config_inputs = {
+    'built-in': config(default_config, (3, b'c:\\tools\\editor.exe'), (202, b'a//b')),
+    'settings': config(b'config-version 156\r\n// remark\r\nfilemask .txt //x\r\nmaxload 300\r\n'
+                       b'on key ctrl+f9 echo "x"\r\n  continued\r\n<Language name="x">\r\n</Language>\r\n',
+                       (10, b'.log'), (200, b'1:2:3:4'), (204, b'====')),
+    'block-comment': config(b'config-version 1\n/* a\nb */\nsearchdelay 900\n', (7, b'yes')),
+    # mended: an empty file, or one of remarks, could not be read again after a save
+    'empty-then-saved': config(b'', (10, b'.log')),
+    'remarks-then-saved': config(b'// only a remark\n', (10, b'.log')),
+    # mended: a value holding "//" was cut when it was read again
+    'slashes-in-value': config(b'config-version 156\nrunEditor notepad\n',
+                               (0, b'firefox http://localhost/view?f=$absfile'), (202, b'http://x')),
+    # mended: a NUL byte hid the rest of the file, which a save then brought back
+    'nul-byte': config(b'config-version 1\nsearchdelay 900\nfilemask a\0b\nmaxload 300\n', (7, b'no')),
+    # new lines go in front of the line where the reading stopped
+    'indented-line': config(b'config-version 1\n  indented\nmaxload 300\n', (7, b'no')),
+    # found: a save cut a line at a CR inside it, and with it the end of a language block
+    'cr-inside-line': config(b'config-version 156\r\n<Language name="x">\r\x02</Language>\r>\n',
+                             (200, b'1:2:3:4')),
+    # found: new settings went in front of the line the reading stopped in, inside a language block
+    'stop-inside-block': config(b'config-version 156\r\n<Language name="x">\r\n</Language>\r  tail\r\n',
+                                (7, b'no')),
+}
+
+
+def command(template, findmask=b'', pathmask=b'', curfile=b'', work=b'', repsrc=b'', word=b'',
+            line=b'', clip=b'', repdst=b'', control=1):
+    return bytes([control]) + b'\0'.join([template, findmask, pathmask, curfile, work, repsrc, word,
+                                          line, clip, repdst])
+
+
+command_inputs = {
+    'editor': command(b'notepad "$absfile"', curfile=b'my dir\\a b.txt', work=b'c:\\work\\'),
+    'explorer': command(b'explorer "$abspath" /x', curfile=b'a.txt', work=b'c:\\work\\'),
+    'interpreter': command(b'cmd /c type $curfile>out.txt & echo $linenum', curfile=b'a b.txt',
+                           control=2),
+    'mouse-and-clip': command(b'run $mouseword "$mouseline" $clipline $strip(clipline) $$x',
+                              word=b'w', line=b'a & b', clip=b'first 42x\r\nsecond'),
+    'quoted-argument': command(b'"say \\"$findmask\\" now" rest', findmask=b'm', control=1 | 4),
+    'parts': command(b'tool $relfile $fnbase $fnext $curpath $repsrc $repdst $pathmask',
+                     curfile=b'c:\\x\\report.final.txt', repsrc=b'a', repdst=b'b', pathmask=b'p q'),
+    # mended: an empty value vanished, and a quoted value met another quote
+    'empty-value': command(b'prog $findmask next', findmask=b''),
+    'value-then-quote': command(b'prog t$curfile"a$findmask', curfile=b'pd}', findmask=b'1 '),
+    'backslashes': command(b'prog "x\\\\"$curfile a\\$findmask "$pathmask\\"q"', curfile=b'b c',
+                           findmask=b'd e', pathmask=b'c:\\d\\'),
+}
+
+
+def words(line, *ws, control=0):
+    return bytes([control]) + b'\0'.join((line,) + ws)
+
+
+filter_inputs = {
+    'replace': words(b'aXa aXa', b'-rep', b'_a_b_', b'-lsrep', b'/X/Y/'),
+    'within': words(b'axbx', b'-within', b'b*', b'-rep', b'_x_y_', b'-high', b'red', b'a'),
+    'columns': words(b'a;kk;b;3;4', b'-sep', b';', b'-form', b'$line/$count $col(start:k) $-5qcol1 $(col4+col5)'),
+    'blocks': words(b'start x', b'-+x', b'-ls!y', b'-inc', b'start', b'to', b'end', b'-unique'),
+    'spat': words(b'a\tb', b'-seps', b'\\t', b'-forms', b'$col2\\t$col1\\x41', control=1),
+    'codecs': words(b'a b%41\xe4', b'-encode-perc', b'-decode-perc', b'-toupper', b'-ansitodos'),
+    'where': words(b'aXa', b'-where', b'zzz', b'-rep', b'_a_b_', b'-tolower'),
+    # mended: a long precision wrapped negative and ended the program; a long width overflowed
+    'long-precision': words(b'abc', b'-form', b'$.3000000000col1'),
+    'long-width': words(b'abc', b'-form', b'$99999999999col1'),
+    'long-column': words(b'abc', b'-form', b'[$col99999999999][$(col99999999999+99999999999999999999)]'),
+}
+
+zip_fixtures = os.path.join(here, '..', 'fixtures', 'zip')
+zip_inputs = {}
+for name in sorted(os.listdir(zip_fixtures)):
+    if name.endswith('.zip'):
+        with open(os.path.join(zip_fixtures, name), 'rb') as f:
+            data = f.read()
+        zip_inputs[name.replace('.', '-')] = b'\0' + data
+        zip_inputs[name.replace('.', '-') + '-dirs'] = b'\1' + data
+        zip_inputs[name.replace('.', '-') + '-cut'] = b'\0' + data[:len(data) * 2 // 3]
 
 
 
@@ -276,12 +370,17 @@ udp_inputs = {
 }
 
 targets = {
+    'config_file': config_inputs,
+    'user_command': command_inputs,
+    'text_filter': filter_inputs,
+    'zip_directory': zip_inputs,
     'tar_reader': tar_inputs,
     'archive_walk': tar_inputs,
     'gzip_reader': gzip_inputs,
     'snapshot_loader': snapshot_inputs,
     'matchstr': matchstr_inputs,
     'search_mask': search_inputs,
+    'literal_scan': prefilter_inputs,
     'file_set_parms': parm_inputs,
     'numbers': number_inputs,
     'line_reader': line_inputs,

@@ -15,6 +15,7 @@
 #include "files/tree_walk.h"
 #include "load_test_support.h"
 #include "load/worker_thread.h"
+#include "support/temp_file.h"
 
 using namespace loadtest;
 using Strings = std::vector<std::string>;
@@ -335,6 +336,58 @@ TEST_F(LoaderThreadTest, FileCoreLoadsArchiveEntriesByNameAndTheCurrentFolder) {
   loaded = names(store_.get());
   ASSERT_EQ(loaded.size(), 1u);
   EXPECT_TRUE(endsWith(loaded[0], "here.txt")) << loaded[0];
+}
+
+TEST_F(LoaderThreadTest, ADamagedArchiveTakesBackItsEntriesAndTheLoadGoesOn) {
+  std::string good;
+  for (int i = 1; i <= 50; i++) good += "good line " + std::to_string(i) + "\n";
+  struct Case {
+    const char *fixture;
+    int32_t takenOut;  // entries that were loaded before the damage showed
+  } cases[] = {
+      {"badcheck-first.tgz", 2},  // only the check at the end fails, damage in the first member
+      {"badcheck-last.tgz", 2},   // the same in the last member
+      {"damaged.tgz", 0},         // the inflate fails right at the start
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.fixture);
+    filetest::TempTree tree;
+    std::string bad = tree.file("bad.tgz", testsupport::readFileBytes(std::string(BVIEW_FIXTURES) +
+                                                                       "/archives/" + c.fixture));
+    std::string text = tree.file("good.txt", good);
+    tree.file("zz-plain.tgz", testsupport::readFileBytes(std::string(BVIEW_FIXTURES) + "/archives/plain.tgz"));
+    resetFileSet();
+    loadTarget.store = newStore();
+    loadState = LOAD_FRESH;
+    clearMessageRing();
+    ASSERT_EQ(processFlatDirParms(nullptr, ("-dir " + tree.root() + " -file .txt .log .tgz").c_str(),
+                                  PARMS_COMPLETE_MASKS),
+              0);
+    int32_t files = 0, folders = 0;
+    int64_t bytes = 0;
+    startTreeLoadThread(nullptr, CMD_SNAPSHOT, &files, &folders, &bytes);
+    EXPECT_TRUE(logged("damaged archive dropped from the load, " + std::to_string(c.takenOut) +
+                       " files taken out: " + bad));
+    Strings loaded = names(store_.get());
+    int plainEntries = 0;
+    TextBlock *goodBlock = nullptr;
+    for (int32_t i = 1; i < store_->blockCount(); i++) {
+      const std::string name = loaded[i - 1];
+      EXPECT_NE(name.rfind(bad, 0), 0u) << name;
+      if (name.rfind(tree.path("zz-plain.tgz"), 0) == 0) plainEntries++;
+      if (name == text) goodBlock = store_->blockAt(i);
+    }
+    // Every line of the file beside it, and the sound archive behind it, whole.
+    ASSERT_NE(goodBlock, nullptr);
+    std::string lines;
+    for (int32_t j = 0; j < goodBlock->lineCount; j++) lines += goodBlock->lineWithClasses(j, nullptr) + std::string("|");
+    for (int i = 1; i <= 50; i++)
+      EXPECT_NE(lines.find("good line " + std::to_string(i) + " |"), std::string::npos) << i;
+    EXPECT_EQ(plainEntries, 3) << testing::PrintToString(loaded);  // its empty file makes no block
+    for (int32_t i = 0; i < store_->lineCount(); i++)
+      EXPECT_EQ(std::string(store_->line(i)).find("irst entry"), std::string::npos) << store_->line(i);
+  }
+  setArchiveContents(0, 0);
 }
 
 TEST_F(LoaderThreadTest, FileCoreLoadsASingleFile) {

@@ -213,6 +213,47 @@ TEST(UserCommandText, ProgramLinesKeepEachValueOneArgument) {
   }
 }
 
+TEST(UserCommandText, EveryTemplateArgumentStaysOneArgumentEmptyOrNot) {
+  struct Case {
+    const char *name;
+    const char *templateText;
+    const char *curFile;
+    const char *findMask;
+    std::vector<std::string> args;
+  } cases[] = {
+      {"value then a quote of the template", "prog t$curfile\"a$findmask", "pd}", "1 ", {"prog", "tpd}a1 "}},
+      {"empty value between arguments", "prog $findmask next", "", "", {"prog", "", "next"}},
+      {"empty value at the end", "prog x $findmask", "", "", {"prog", "x", ""}},
+      {"empty value inside an argument", "prog a$findmask\"b c\"", "", "", {"prog", "ab c"}},
+      {"two values that need quotes", "prog $curfile$findmask", "a b", "c d", {"prog", "a bc d"}},
+      {"value behind a closed quote", "prog \"x\"$findmask y", "", "a b", {"prog", "xa b", "y"}},
+      {"backslash of a value before an escaped quote", "prog \"$curfile\\\"q\"", "c:\\d\\", "",
+       {"prog", "c:\\d\\\"q"}},
+      {"backslash of the template before a value", "prog a\\$curfile", "b c", "", {"prog", "a\\b c"}},
+      {"backslashes before a closed quote and a value", "prog \"x\\\\\"$curfile", "b c", "",
+       {"prog", "x\\b c"}},
+  };
+  for (const Case &c : cases) {
+    CommandVars vars;
+    vars.curFile = c.curFile;
+    vars.findMask = c.findMask;
+    for (int quoting : {QUOTE_PROGRAM, QUOTE_INTERPRETER}) {
+      Expansion e = expand(c.templateText, vars, quoting);
+      ASSERT_EQ(e.result, 0) << c.name;
+      EXPECT_EQ(windowsArguments(e.text), c.args) << c.name << ": " << e.text;
+      // Two quotes in a row stand inside quotes for a quote character; only an empty value
+      // may give them, outside quotes.
+      if (c.findMask[0] || c.curFile[0])
+        EXPECT_EQ(e.text.find("\"\""), std::string::npos) << c.name << ": " << e.text;
+    }
+  }
+  // The interpreter's own characters stay outside the quotes of a value.
+  CommandVars vars;
+  vars.curFile = "a b.txt";
+  EXPECT_EQ(expand("cmd /c type $curfile>out.txt", vars, QUOTE_INTERPRETER).text,
+            "cmd /c type \"a b.txt\">out.txt");
+}
+
 TEST(UserCommandText, AQuotedArgumentEndsAtItsClosingQuote) {
   CommandVars vars;
   vars.findMask = "m";

@@ -1,5 +1,6 @@
 // Throw-away programs for the runner's own check (tools/run-tests.sh): this one writes through a
-// null pointer and must fail, whatever exit code Wine gives it.
+// null pointer and must fail, whatever exit code Wine gives it; run as a group, the test after
+// the crash must still run.
 #include <gtest/gtest.h>
 
 TEST(RunnerCheck, WritesThroughNull) {
@@ -7,3 +8,5 @@ TEST(RunnerCheck, WritesThroughNull) {
   *p = 1;
   EXPECT_EQ(*p, 1);
 }
+
+TEST(RunnerCheck, RunsAfterTheCrash) { EXPECT_EQ(2 + 2, 4); }

@@ -1,3 +1,4 @@
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -89,8 +90,17 @@ TEST_F(LiteralScanTest, GivesTheLinesOfTheLineMatcher) {
       {"static AND const", "", true},
       {"beta AND alpha AND caf\xe9", "", true},
       {"alpha AND zzz", "", true},
-      {"alpha OR beta", "", false},
-      {"alpha OR caf\xe9", "", false},
+      {"alpha OR beta", "", true},
+      {"alpha OR caf\xe9", "", true},
+      {"zzz OR ALPHA", "", true},
+      {"alpha AND zzz OR caf\xe9 AND lait", "", true},
+      {"static AND const OR getName OR x AND foo", "", true},
+      {"LS alpha OR LEND beta", "", true},
+      {"WORD get*Name OR bar", "", true},
+      {"COL2 beta OR COL3FULL x", "", true},
+      {"alpha OR beta NOT lait", "", true},
+      {"alpha OR WORD *", "", false},  // a branch that needs no literal
+      {"alpha NOT beta*x", "", true},
       {"alpha NOT beta", "", true},
       {"alpha AND NOT beta", "", true},
       {"NOT alpha", "", false},
@@ -111,7 +121,7 @@ TEST_F(LiteralScanTest, GivesTheLinesOfTheLineMatcher) {
       {"a**b", "", true},
       {"foo bar", "", true},
       {"x alpha", "", true},
-      {"alpha NEAR3 beta", "", false},
+      {"alpha NEAR3 beta", "", true},
       {"alpha", ".cpp", true},
       {"alpha", "d.txt", true},
       {"beta", "NOT .cpp", true},
@@ -148,6 +158,7 @@ TEST_F(LiteralScanTest, TakesTheRarestRequiredLiteral) {
       {"alphabet AND zebra", "zebra"},
       {"WORD get*Name", "get"},
       {"alpha NOT zzz", "alpha"},
+      {"zebra OR alpha", "zebra"},
       {"CAF\xc9", "caf\xe9"},
   };
   for (const Case &c : cases) {
@@ -170,6 +181,39 @@ TEST_F(LiteralScanTest, FindsTheLiteralAtEveryPlaceInARun) {
     EXPECT_EQ(literal.find(text.data(), text.data() + text.size()), text.data() + at) << at;
     EXPECT_EQ(literal.find(text.data(), text.data() + at + 3), nullptr) << at;
   }
+}
+
+TEST_F(LiteralScanTest, FindsEveryBranchAtEveryPlaceInARun) {
+  ASSERT_EQ(select("QuIz OR xy OR longer word", ""), 0);
+  LiteralScan literal;
+  ASSERT_TRUE(literal.prepare(*find, context->searchMap));
+  EXPECT_EQ(literal.branchCount(), 3);
+  const char *const words[] = {"qUIZ", "XY", "LONGER WORD"};
+  // Each literal on both sides of the sixteen-byte steps and near the end, where a longer
+  // literal no longer fits; the first of two places wins, whichever literal stands there.
+  for (const char *word : words) {
+    const int length = static_cast<int>(strlen(word));
+    for (int at = 0; at + length <= 48; at++) {
+      std::string text(48, '.');
+      text.replace(static_cast<size_t>(at), static_cast<size_t>(length), word);
+      if (at + length < 46) text.replace(46, 2, "xy");
+      EXPECT_EQ(literal.find(text.data(), text.data() + text.size()), text.data() + at)
+          << word << " at " << at;
+      EXPECT_EQ(literal.find(text.data(), text.data() + at + length - 1), nullptr)
+          << word << " at " << at;
+    }
+  }
+  // A line holds a whole branch or none.
+  ASSERT_EQ(select("alpha AND beta OR gamma AND delta", ""), 0);
+  ASSERT_TRUE(literal.prepare(*find, context->searchMap));
+  EXPECT_TRUE(literal.checksLines());
+  struct Line {
+    const char *text;
+    bool holds;
+  } lines[] = {{"beta alpha", true}, {"gamma x delta", true}, {"alpha delta", false},
+               {"beta gamma", false}, {"", false}};
+  for (const Line &l : lines)
+    EXPECT_EQ(literal.holdsTheOthers(l.text, l.text + strlen(l.text)), l.holds) << l.text;
 }
 
 TEST_F(LiteralScanTest, SkippedLinesKeepTheSlicesAndTheLineLimit) {

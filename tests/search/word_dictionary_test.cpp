@@ -210,6 +210,30 @@ TEST_F(CompletionTest, LeadIsKeptAndTheMostFrequentWordWins) {
   EXPECT_EQ(propose(std::string(91, 'a').c_str()), 1);
 }
 
+TEST_F(DictionaryTest, OnlyWordsAreProposedNeverACount) {
+  std::string line = "12aaa";
+  for (int i = 0; i < 123; i++) line += " hello";
+  line += " 12bbb";
+  load({{"a.txt", line.c_str()}});
+  ASSERT_EQ(build(), WordDictionary::kReady);
+  ASSERT_NE(std::string(dict->wordList()).find(" hello 123 "), std::string::npos);
+  struct Case {
+    const char *word;
+    int result;
+    const char *completion;
+  } cases[] = {
+      {"123", 1, ""},       // only the count of hello begins so
+      {"12", 0, "12aaa"},   // the first of two on equal counts
+      {"12b", 0, "12bbb"},  {"hel", 0, "hello"},
+      {"12c", 1, ""},
+  };
+  for (const Case &c : cases) {
+    char out[120] = "x";
+    EXPECT_EQ(dict->completeWord(c.word, out, sizeof out), c.result) << c.word;
+    EXPECT_STREQ(out, c.completion) << c.word;
+  }
+}
+
 TEST_F(CompletionTest, NotReadyNoTextAndOverlongWords) {
   EXPECT_EQ(propose("netw"), 9);
   // Ready but without list text.

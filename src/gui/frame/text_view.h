@@ -620,6 +620,12 @@ class TextView {
   void drawWindowButtons(HDC dc);
   void drawBottomBar(HDC dc, int32_t y0);
   void drawStatusIcons(HDC dc);
+  // The buttons beyond the bars, each only where it fits: the load, settings and bookmark-set
+  // row at the top, the hint and switch buttons beside the find and path lines, the open button
+  // of an empty view.
+  void drawTopRowButtons(HDC dc, int32_t y0);
+  void drawFindLineButtons(HDC dc);
+  void drawEmptyViewButton(HDC dc);
   void drawInfoBox(HDC dc, int32_t y0);
   void drawPopups(HDC dc, int32_t x0);
   void drawOverlayBoxes(HDC dc, int32_t x0, int32_t y0);
@@ -783,6 +789,9 @@ class TextView {
   RenderContext render;
   int32_t clientWidth = 0, clientHeight = 0;
   int32_t topRowRight = 0;
+  // The y of the window buttons and the right end of the assistance bar's icons, for the
+  // buttons placed beside them.
+  int32_t topButtonY = 7, assistBarRight = 0;
   int32_t barRight = 0;
   int32_t bookBarLeft = 0, bookBarRight = 0, bookBarTop = 0, bookBarRowHeight = 0;
   int32_t bookBarBottom = 0, bookBarFirst = 0;

@@ -193,7 +193,7 @@ bool TextView::overTextButton(int32_t x, int32_t y) {
                                BTN_REEDIT, BTN_REEDIT_NEXT, BTN_STOP_EDIT, BTN_STOP_SHIFT,
                                BTN_STOP_MONITOR, BTN_BAR_FILTER, BTN_BAR_PREV, BTN_BAR_NEXT,
                                BTN_BACK, BTN_FORWARD, BTN_WEB_PAGE, BTN_BAR_FILE_LIST,
-                               BTN_NEXT_FILE, BTN_PREV_FILE};
+                               BTN_NEXT_FILE, BTN_PREV_FILE, BTN_OPEN2};
   for (int slot : kSlots)
     if (hitButton(buttonRect(slot), x, y, 1)) return true;
   return hitButton(tooltipLinkRect, x, y, 1);
@@ -204,7 +204,8 @@ bool TextView::overFindLineButton(int32_t x, int32_t y) {
                                BTN_RESET,  BTN_SHOWTAB,   BTN_COPY_HINT, BTN_SHIGH,
                                BTN_USER_KEYS, BTN_LOCAL,  BTN_FIND_DIALOG, BTN_BOOKMARK_HINT,
                                BTN_RFOCUS, BTN_DICTIONARY, BTN_STATS,    BTN_NEXT,
-                               BTN_PREV,   BTN_FILTER,    BTN_FILE_LIST};
+                               BTN_PREV,   BTN_FILTER,    BTN_FILE_LIST,
+                               BTN_ACCENT, BTN_PUNCT,     BTN_DETAILS};
   for (int slot : kSlots)
     if (hitButton(buttonRect(slot), x, y, 1)) return true;
   return false;

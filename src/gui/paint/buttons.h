@@ -52,10 +52,14 @@ enum ButtonSlot : int {
   BTN_BOOKMARK_MASKS,
   BTN_EVENT_LOG,
   BTN_STOP_SHIFT,
-  // Anchors of the view's own menus.
+  // Anchors of the view's own menus, in the top row (button_layout.cpp).
   BTN_OPEN,
   BTN_LOAD_CLIP,
-  // Buttons that no painted bar holds yet: a painter that draws one places its rectangle here.
+  // Placed by button_layout.cpp where the bars leave room: the top row (reload, setup, loading,
+  // bookmark set), beside the find and path lines (hints, accents, punctuation, details), over
+  // an empty view (the second open button) and beside the history icons (file steps). Those
+  // without a click action (address, main font, Easy Settings, the set selectors and the
+  // editor's own buttons) are never drawn.
   BTN_RELOAD,
   BTN_POSTPONED_RELOAD,
   BTN_SKIPPED_LARGE,

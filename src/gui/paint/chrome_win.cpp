@@ -123,8 +123,9 @@ void TextView::drawAssistBar(HDC dc, int32_t x0, int32_t y0) {
   x += 1;
   if (isMultiFile()) {
     x += gap + 1;
-    icon(isFileList() ? 56 : 55, BTN_BAR_FILE_LIST);
+    x += icon(isFileList() ? 56 : 55, BTN_BAR_FILE_LIST);
   }
+  assistBarRight = x;
 }
 
 void TextView::drawWindowButtons(HDC dc) {
@@ -137,6 +138,7 @@ void TextView::drawWindowButtons(HDC dc) {
   int32_t x = isTwoThirdsWide() ? w - 39 : w - 25;
   int32_t y = 7;
   if (assist && twoRowAssistBar(this) && !narrow) y = 13;
+  topButtonY = y;
 
   sprite(this, dc, 486, 509, 16, 14, x, y, &buttonRects[BTN_CLOSE]);
   if (!masterFrame.isMasterMode()) {

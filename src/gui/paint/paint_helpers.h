@@ -17,6 +17,12 @@ extern const SpritePoint spriteOrigin;
 // state in the name.
 extern const char *const buttonSpriteNames[7][6];
 
+// Every sprite that a paint copies at its own or a given size goes through here first; a test
+// records the copies to compare what was drawn with the rectangles that were placed.
+using SpriteDrawHookFn = void (*)(int32_t sheetX, int32_t sheetY, int32_t sheetW, int32_t sheetH,
+                                  int32_t x, int32_t y, int32_t w, int32_t h);
+extern SpriteDrawHookFn spriteDrawHook;
+
 // A 1-pixel solid line.
 void drawLine(HDC dc, int32_t x1, int32_t y1, int32_t x2, int32_t y2, COLORREF colour);
 // Position of a named button relative to spriteOrigin; pressed is any non-zero low byte of the

@@ -12,6 +12,7 @@
 #include "gui/frame/text_view.h"
 
 const SpritePoint spriteOrigin = {200, 200};
+SpriteDrawHookFn spriteDrawHook = nullptr;
 
 const char *const buttonSpriteNames[7][6] = {
     {"case", "noseq", "1click", "noops", "filter", "more"},
@@ -50,6 +51,7 @@ void drawLine(HDC dc, int32_t x1, int32_t y1, int32_t x2, int32_t y2, COLORREF c
 
 void TextView::drawSprite(HDC, int32_t sx, int32_t sy, int32_t w, int32_t h, HDC dc, int32_t x,
                           int32_t y) {
+  if (spriteDrawHook) spriteDrawHook(sx, sy, w, h, x, y, w, h);
   iconSheet.draw(dc, x, y, w, h, sx, sy, w, h, 0);
 }
 
@@ -100,6 +102,7 @@ void drawHotZoneIcon(HDC dc, int32_t x, int32_t y, const PictureHotZone *zone, H
   int32_t w = zone->width();
   int32_t own = zone->height();
   int32_t h = height > 0 ? height : own;
+  if (spriteDrawHook) spriteDrawHook(zone->x1, zone->y1, w, own, x, y, w, h);
   iconSheet.draw(dc, x, y, w, h, zone->x1, zone->y1, w, own, 0);
   if (rect) rect->set(x, y, w, h);
 }

@@ -241,7 +241,10 @@ int TextView::paint(HWND hwnd, int32_t x0, int32_t y0) {
   if (scrollBar && !thumbDragging) drawScrollBar(back, height);
   if (isTwoThirdsWide()) drawEventLog(back, y0);
   drawWindowButtons(back);
+  drawTopRowButtons(back, y0);
   drawBottomBar(back, y0);
+  drawFindLineButtons(back);
+  drawEmptyViewButton(back);
   // The bottom lines were composed for the bar the paint before placed; after a resize or in a
   // view of another width it stands elsewhere now, so they follow it before they are drawn.
   if (buttonBarLeft != composedBarLeft) recomposeBottomLines();
@@ -271,6 +274,8 @@ int TextView::paint(HWND hwnd, int32_t x0, int32_t y0) {
     int32_t count = (r > 0 && !statusRow) ? ordinaryCount : wideCount;
     int32_t limit = -1;
     if (r == 0 && topRowRight > 0) limit = topRowRight;
+    // The status rows end where the bottom bar's buttons begin, so that none lies over them.
+    if (statusRow && buttonBarLeft > cw) limit = buttonBarLeft - cw;
     bool besideBar = r > 0 && bookBar && y < bookBarBottom;
     if (besideBar && bookmarkTextMode != 0) limit = bookBarLeft - cw;
     if (scrollBar) {

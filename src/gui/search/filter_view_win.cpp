@@ -1,5 +1,6 @@
 // The filtered view (the lines that match the find mask, under their files' names) and the list
 // of files: a list of pointers into the text store that the view shows in place of its text.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -8,6 +9,7 @@
 #include "base/text_utils.h"
 #include "config/settings_store.h"
 #include "base/app_log.h"
+#include "search/search_scan.h"
 #include "text/neighbours.h"
 #include "text/text_store.h"
 #include "text/timing.h"
@@ -33,6 +35,9 @@ struct BuildCounts {
   int32_t nameLine = 0;
   int64_t rows = 0;
   int64_t groups = 0;
+  TextStore *text = nullptr;
+  int32_t mainLines = 0;
+  const SearchScan *scan = nullptr;
 };
 
 void markHit(void *owner, int32_t line, TextBlock *block, int32_t blockIndex) {
@@ -51,6 +56,100 @@ void markHit(void *owner, int32_t line, TextBlock *block, int32_t blockIndex) {
 }
 
 bool assistOn() { return settingsStore.getFlag(SET_ASSIST) != 0; }
+
+// The title rows, the blank rows that centre a short result and the rows of the marked lines,
+// at most capacity rows: the number filled, or -1 at a line beyond the text (logged unless
+// quiet).
+int32_t fillRows(const BuildCounts &counts, bool list, int32_t capacity, bool quiet) {
+  TextView &v = *counts.view;
+  TextStore &text = *counts.text;
+  uint16_t *marks = counts.marks;
+  const int32_t mainLines = counts.mainLines;
+  // Title rows, then blank rows that centre a short result.
+  int32_t n = 0;
+  v.filteredLines[n] = list ? kListTitle : kFilterTitle;
+  marks[n++] &= 0xff00;
+  int32_t titles = assistOn() ? 3 : 2;
+  while (n < titles) {
+    v.filteredLines[n] = kEmptyRow;
+    marks[n++] &= 0xff00;
+  }
+  if (v.lineHeight > 0) {
+    int64_t blank = (v.rows - 4 - counts.rows - 3 * counts.groups) / 2 - 1;
+    if (assistOn()) blank--;
+    if (blank < 0) blank = 0;
+    if (blank > kScreenRows) blank = kScreenRows;
+    v.filterBlankRows = static_cast<int32_t>(blank);
+    for (int64_t i = 0; i < blank && n < capacity; i++) {
+      v.filteredLines[n] = kEmptyRow;
+      marks[n++] &= 0xff00;
+    }
+  }
+
+  // The rows themselves, file by file.
+  auto put = [&](const char *row, uint8_t family) {
+    if (n >= capacity) return;
+    v.filteredLines[n] = const_cast<char *>(row);
+    marks[n] = static_cast<uint16_t>((marks[n] & 0xff00) | family);
+    n++;
+  };
+  const int32_t prefixLength = text.prefixLength();
+  bool firstGroup = true;
+  for (int32_t b = v.nextSelectedFile(-1); b >= 0 && n < capacity; b = v.nextSelectedFile(b)) {
+    TextBlock *block = text.blockAt(b);
+    if (!block) continue;
+    for (int32_t i = 0; i < block->lineCount && n < capacity; i++) {
+      const int32_t line = block->firstLine + i;
+      if (line >= mainLines) {
+        if (!quiet) logError(2, "ufview: wrong glnum");
+        return -1;
+      }
+      const uint16_t m = marks[line];
+      if (!(m & kShown)) continue;
+      if (m & kNameLine) {
+        if (list) {
+          const char *name = block->line(i);
+          if (v.filterSaved.sameLineNames && prefixLength > 0 &&
+              strncmp(name, text.prefixText(), static_cast<size_t>(prefixLength)) == 0)
+            name += prefixLength;
+          put(name, 0);
+        } else {
+          if (!firstGroup) put(kEmptyRow, 0);
+          if (!v.filterSaved.sameLineNames && i > 0) put(block->line(i - 1), 0);
+          put(block->line(i), 0);
+        }
+        firstGroup = false;
+        continue;
+      }
+      uint32_t flags = 0;
+      const char *row = block->lineWithClasses(i, &flags);
+      put(row, TextView::syntaxFamily(flags));
+    }
+  }
+  return n;
+}
+
+// A long scan's first screen, shown as soon as the hits found so far fill it: the rows up to
+// there are the ones the whole scan gives.
+bool showFirstRows(void *owner) {
+  BuildCounts &c = *static_cast<BuildCounts *>(owner);
+  TextView &v = *c.view;
+  if (v.lineHeight <= 0 || c.rows + 3 * c.groups < v.rows) return false;
+  const int32_t n = fillRows(c, false, std::min<int32_t>(v.filterCapacity, v.rows + 8), true);
+  if (n < 0) return true;
+  v.filteredCount = n;
+  if (!v.filterSaved.positionSaved) {
+    v.savedPosition = v.pos;
+    v.filterSaved.positionSaved = 1;
+  }
+  v.pos.topLine = 0;
+  v.pos.spotLine = 0;
+  v.markedLine = -1;
+  v.pos.hitCount = c.scan->hitCount;
+  v.fillScreen();
+  v.redraw();
+  return true;
+}
 
 }  // namespace
 
@@ -133,6 +232,8 @@ int ufview(TextView *view, int noRedraw, int incremental, int tag) {
   counts.view = view;
   counts.marks = marks;
   counts.nameRows = nameRows;
+  counts.text = &text;
+  counts.mainLines = mainLines;
   uint32_t hits = 0;
   int64_t firstHit = -1;
   int64_t scanned = 0;
@@ -158,6 +259,8 @@ int ufview(TextView *view, int noRedraw, int incremental, int tag) {
       scan.inputWaiting = inputWaiting;
       scan.onHit = markHit;
       scan.owner = &counts;
+      scan.onProgress = showFirstRows;
+      counts.scan = &scan;
       scanSelectedFiles(scan, deadline);
       if (scan.badLine >= 0) {
         logError(2, "ufview: wrong glnum");
@@ -190,74 +293,14 @@ int ufview(TextView *view, int noRedraw, int incremental, int tag) {
     }
   }
 
-  // Title rows, then blank rows that centre a short result.
-  int32_t n = 0;
-  const int32_t capacity = v.filterCapacity;
-  v.filteredLines[n] = list ? kListTitle : kFilterTitle;
-  marks[n++] &= 0xff00;
-  int32_t titles = assistOn() ? 3 : 2;
-  while (n < titles) {
-    v.filteredLines[n] = kEmptyRow;
-    marks[n++] &= 0xff00;
-  }
-  if (v.lineHeight > 0) {
-    int64_t blank = (v.rows - 4 - counts.rows - 3 * counts.groups) / 2 - 1;
-    if (assistOn()) blank--;
-    if (blank < 0) blank = 0;
-    if (blank > kScreenRows) blank = kScreenRows;
-    v.filterBlankRows = static_cast<int32_t>(blank);
-    for (int64_t i = 0; i < blank && n < capacity; i++) {
-      v.filteredLines[n] = kEmptyRow;
-      marks[n++] &= 0xff00;
-    }
-  }
-
-  // The rows themselves, file by file.
-  auto put = [&](const char *row, uint8_t family) {
-    if (n >= capacity) return;
-    v.filteredLines[n] = const_cast<char *>(row);
-    marks[n] = static_cast<uint16_t>((marks[n] & 0xff00) | family);
-    n++;
-  };
-  const int32_t prefixLength = text.prefixLength();
-  bool firstGroup = true;
-  for (int32_t b = v.nextSelectedFile(-1); b >= 0 && n < capacity; b = v.nextSelectedFile(b)) {
-    TextBlock *block = text.blockAt(b);
-    if (!block) continue;
-    for (int32_t i = 0; i < block->lineCount && n < capacity; i++) {
-      const int32_t line = block->firstLine + i;
-      if (line >= mainLines) {
-        logError(2, "ufview: wrong glnum");
-        return 1;
-      }
-      const uint16_t m = marks[line];
-      if (!(m & kShown)) continue;
-      if (m & kNameLine) {
-        if (list) {
-          const char *name = block->line(i);
-          if (v.filterSaved.sameLineNames && prefixLength > 0 &&
-              strncmp(name, text.prefixText(), static_cast<size_t>(prefixLength)) == 0)
-            name += prefixLength;
-          put(name, 0);
-        } else {
-          if (!firstGroup) put(kEmptyRow, 0);
-          if (!v.filterSaved.sameLineNames && i > 0) put(block->line(i - 1), 0);
-          put(block->line(i), 0);
-        }
-        firstGroup = false;
-        continue;
-      }
-      uint32_t flags = 0;
-      const char *row = block->lineWithClasses(i, &flags);
-      put(row, TextView::syntaxFamily(flags));
-    }
-  }
+  const int32_t n = fillRows(counts, list, v.filterCapacity, false);
+  if (n < 0) return 1;
   if (!incremental) {
     v.pos.searchMillis = currentTick() - startTick;
     v.pos.searchTicks = elapsedMs(startCounter);
     v.pos.linesScanned = scanned;
   }
-  for (int32_t i = n; i < mainLines && i < capacity; i++) v.filteredLines[i] = kEmptyRow;
+  for (int32_t i = n; i < mainLines && i < v.filterCapacity; i++) v.filteredLines[i] = kEmptyRow;
   v.filteredCount = n;
 
   // Leaving restores the view as it was before the first build.

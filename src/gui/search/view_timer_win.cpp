@@ -10,6 +10,7 @@
 #include "gui/marks/bookmarks.h"
 #include "render/background.h"
 #include "gui/search/search_toggles.h"
+#include "search/search_scan.h"
 #include "search/word_dictionary.h"
 #include "base/app_log.h"
 #include "text/neighbours.h"
@@ -32,6 +33,25 @@ char scheduledBackground[kScheduleLineMax + 1] = {};
 int32_t minusRows(int64_t line, int32_t rows) {
   int64_t top = line - rows;
   return static_cast<int32_t>(top < 0 ? 0 : top);
+}
+
+// The search run's first screen, shown before its end.
+struct EarlyScreen {
+  TextView *view;
+  SearchScan *scan;
+};
+
+bool showFirstHit(void *owner) {
+  EarlyScreen &early = *static_cast<EarlyScreen *>(owner);
+  TextView &v = *early.view;
+  const int32_t hit = early.scan->firstHit;
+  if (hit < 0) return false;
+  v.setResultLine(hit);
+  v.pos.topLine = v.topLineForFocus(hit);
+  v.pos.hitCount = early.scan->hitCount;
+  v.fillScreen();
+  v.redraw();
+  return true;
 }
 
 }  // namespace
@@ -210,6 +230,10 @@ void TextView::runSearch(int noInterrupt) {
     scan.overviewSize = lineCount(1) > 0 ? pos.overviewSize : 0;
     scan.noInterrupt = noInterrupt != 0;
     scan.inputWaiting = inputWaiting;
+    // The text around the first hit shows while the rest of the text is still scanned.
+    EarlyScreen early{this, &scan};
+    scan.owner = &early;
+    scan.onProgress = showFirstHit;
     scanSelectedFiles(scan, deadline);
     if (scan.firstHit >= 0) {
       setResultLine(scan.firstHit);
@@ -322,9 +346,10 @@ void TextView::armHoverTimer() {
   int64_t now = currentTick();
   if (hoverStartTick && now - hoverStartTick < 200) return;
   hoverStartTick = 0;
-  if (reloadBusy) return;
   // A message fades for 6 seconds after its time, so the log is drawn again until the youngest
-  // is gone, with or without input.
+  // is gone, with or without input. Also while a load runs, which logs its figures at its end:
+  // its view leaves the tick to the default procedure until it is over, and the tick then
+  // draws them on until they have faded.
   bool needed = hoverCheckRequested || assistPopup.isOpen();
   for (int i = 0; i < kMessageRingUsed && !needed && messageRing[i][0]; i++)
     if ((now - messageDeadlines[i]) / 1000 * 100 / 6 < 100) needed = true;

@@ -478,8 +478,8 @@ class SetupRegistryTest : public SetupDialogTest {
     shellInstaller.resetLastError();
     if (classes) RegCloseKey(classes);
     RegDeleteTreeA(HKEY_CURRENT_USER, base.c_str());
+    // The shared parent stays: another test process may be creating its own base below it.
     RegDeleteKeyA(HKEY_CURRENT_USER, base.c_str());
-    RegDeleteKeyA(HKEY_CURRENT_USER, "Software\\BrelvinViewTests");
     SetupDialogTest::TearDown();
   }
   std::string value(const char *key) {

@@ -12,6 +12,8 @@
 #include "gui/marks/bookmarks.h"
 #include "base/app_log.h"
 #include "gui/marks/clip_test_support.h"
+#include "gui/frame/app_startup.h"
+#include "support/clipboard_open.h"
 
 using cliptest::clipboardText;
 using cliptest::ClipViewTest;
@@ -31,6 +33,8 @@ class ScreenLinesTest : public ClipViewTest {
  protected:
   void TearDown() override {
     settingsStore.set(SET_ASSIST, savedAssist);
+    // A later test in this process starts without the icons, as in a process of its own.
+    iconSheet.release();
     ClipViewTest::TearDown();
   }
   TextView *openNumbered(const Geometry &g, int lines = 200) {
@@ -132,7 +136,7 @@ TEST_F(ScreenLinesTest, TheScreenCopyHoldsExactlyTheLinesOnScreen) {
 TEST_F(ScreenLinesTest, TheClipboardBlockHoldsNothingBehindTheText) {
   ASSERT_NE(open({{"c:\\a\\one.txt", {"x"}}}), nullptr);
   ASSERT_EQ(clipRecord.copyText("short text"), 0);
-  ASSERT_TRUE(OpenClipboard(nullptr));
+  ASSERT_TRUE(testsupport::openClipboard());
   HANDLE data = GetClipboardData(CF_TEXT);
   ASSERT_NE(data, nullptr);
   const char *p = static_cast<const char *>(GlobalLock(data));
@@ -215,6 +219,24 @@ TEST_F(ScreenLinesTest, TheEventLogIsDrawnAgainUntilItsMessagesHaveFaded) {
       if (t.id == 2 && t.period > 0) armed = true;
     EXPECT_EQ(armed, c.armed) << "age " << c.age;
   }
+}
+
+// The load at the start logs its figures and draws them while it runs: the tick is armed
+// then too, or the figures stay half faded on screen once the load is over.
+TEST_F(ScreenLinesTest, TheFiguresOfALoadFadeAsWell) {
+  ASSERT_NE(open({{"c:\\a\\one.txt", {"x"}}}), nullptr);
+  TextView *v = viewTable[0];
+  timerHook = viewtest::recordTimer;
+  clearMessageRing();
+  BusyScope busy(1, v);
+  logMessage("loaded 1 files, 60 lines");
+  viewtest::timerCalls().clear();
+  v->hoverStartTick = 0;
+  v->armHoverTimer();
+  bool armed = false;
+  for (const viewtest::TimerCall &t : viewtest::timerCalls())
+    if (t.id == 2 && t.period > 0) armed = true;
+  EXPECT_TRUE(armed);
 }
 
 TEST_F(ScreenLinesTest, TheBottomLinesFollowTheBarAfterAResize) {

@@ -53,6 +53,19 @@ inline bool drainMessages() {
   return quit;
 }
 
+// Handles this thread's messages until the condition holds, for at most limitMs: for what
+// another process or the display sends (the clipboard's notices), which comes when it comes.
+template <typename Condition>
+bool waitFor(Condition done, DWORD limitMs = 10000) {
+  const DWORD start = GetTickCount();
+  for (;;) {
+    drainMessages();
+    if (done()) return true;
+    if (GetTickCount() - start > limitMs) return false;
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+  }
+}
+
 // A pixel of the view's back buffer, which stays out of its context between paints: a context
 // of the test reads it.
 inline COLORREF backPixel(TextView *v, int32_t x, int32_t y) {

@@ -1,6 +1,7 @@
 // The view message handler: busy rules, the wheel, the private messages, the clipboard notice
 // and its chain, the nesting count and the close box.
 #include "marks/clip_record.h"
+#include "support/clipboard_open.h"
 #include "views_fixture.h"
 
 using viewstest::hold;
@@ -169,18 +170,14 @@ TEST_F(MessageTest, AClipboardWriteReachesTheViewer) {
   ASSERT_EQ(setClipViewer(), 0);
   viewtest::drainMessages();
   clearMessageRing();
-  ASSERT_TRUE(OpenClipboard(nullptr));
+  ASSERT_TRUE(testsupport::openClipboard());
   EmptyClipboard();
   HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, 6);
   memcpy(GlobalLock(memory), "hello", 6);
   GlobalUnlock(memory);
   SetClipboardData(CF_TEXT, memory);
   CloseClipboard();
-  for (int i = 0; i < 40 && !logHas("received drawclip, phase=0"); ++i) {
-    viewtest::drainMessages();
-    Sleep(50);
-  }
-  EXPECT_TRUE(logHas("received drawclip, phase=0"));
+  EXPECT_TRUE(viewtest::waitFor([] { return logHas("received drawclip, phase=0"); }));
 }
 
 TEST_F(MessageTest, NestingCountsViewsInsideTheirHandler) {

@@ -24,7 +24,7 @@ SHORT modifierState(int key) {
 }
 
 void emptyClipboard() {
-  if (!OpenClipboard(nullptr)) return;
+  if (!testsupport::openClipboard()) return;
   EmptyClipboard();
   CloseClipboard();
 }

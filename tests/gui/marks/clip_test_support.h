@@ -8,6 +8,7 @@
 #include "gui/marks/clipboard.h"
 #include "text/text_store.h"
 #include "gui/frame/view_test_support.h"
+#include "support/clipboard_open.h"
 
 namespace cliptest {
 
@@ -25,7 +26,7 @@ struct File {
 // The CF_TEXT on the clipboard; "<none>" when there is none.
 inline std::string clipboardText() {
   std::string text = "<none>";
-  if (!OpenClipboard(nullptr)) return "<not opened>";
+  if (!testsupport::openClipboard()) return "<not opened>";
   HANDLE data = GetClipboardData(CF_TEXT);
   if (data) {
     const char *p = static_cast<const char *>(GlobalLock(data));
@@ -37,7 +38,7 @@ inline std::string clipboardText() {
 }
 
 inline void putOnClipboard(const char *text) {
-  ASSERT_TRUE(OpenClipboard(nullptr));
+  ASSERT_TRUE(testsupport::openClipboard());
   EmptyClipboard();
   size_t n = strlen(text) + 1;
   HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, n);
@@ -48,7 +49,7 @@ inline void putOnClipboard(const char *text) {
 }
 
 inline void emptyClipboard() {
-  ASSERT_TRUE(OpenClipboard(nullptr));
+  ASSERT_TRUE(testsupport::openClipboard());
   EmptyClipboard();
   CloseClipboard();
 }

@@ -12,6 +12,8 @@
 #include "gui/paint/buttons.h"
 #include "gui/frame/program_start.h"
 #include "gui/frame/views_fixture.h"
+#include "support/clipboard_open.h"
+#include "views_fixture.h"
 
 using viewstest::ViewsTest;
 
@@ -230,7 +232,7 @@ TEST_F(ButtonsTest, AnOpenMenuItemWinsOverAButtonBelowIt) {
   POINT p = {(item.left + item.right) / 2, (item.top + item.bottom) / 2};
   rect(BTN_CLOSE).set(p.x - 5, p.y - 5, 10, 10);
   // The item loads the clipboard, which holds nothing.
-  ASSERT_TRUE(OpenClipboard(nullptr));
+  ASSERT_TRUE(testsupport::openClipboard());
   EmptyClipboard();
   CloseClipboard();
   clipRecord.clear();

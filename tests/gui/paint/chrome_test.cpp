@@ -81,7 +81,10 @@ TEST_F(ChromeTest, HelpAndAssistButtonsLeadTheFirstRow) {
             findHotZone(v->filterIconZone)->height() * 130 / 200);
   EXPECT_EQ(b[BTN_FORWARD].right, b[BTN_BAR_FILTER].left - 5);
   EXPECT_EQ(b[BTN_BACK].right, b[BTN_FORWARD].left - 5);
-  EXPECT_EQ(v->topRowRight, b[BTN_BACK].left - 5);
+  // The first row ends left of every button in it.
+  EXPECT_LE(v->topRowRight, b[BTN_BACK].left - 5);
+  ASSERT_GE(b[BTN_OPEN].left, 0);
+  EXPECT_LT(v->topRowRight, b[BTN_OPEN].left);
   EXPECT_EQ(b[BTN_BAR_NEXT].left, -1);  // the result icons belong to the assistance bar
 }
 
@@ -159,8 +162,12 @@ TEST_F(ChromeTest, BottomBarByTheRoomBesideTheFindMask) {
       EXPECT_EQ(b[BTN_FILTER].left, w - 10 - 264 - 11 - 35 - 5);
       EXPECT_EQ(b[BTN_FILTER].top, y + 1 + 3 - 1);
     }
-    // The digit field is the bar's left edge.
-    EXPECT_EQ(v->buttonBarLeft, b[BTN_DIGITS].left);
+    // The digit field, or the buttons left of it, is the bar's left edge.
+    int32_t left = b[BTN_DIGITS].left;
+    for (int slot : {BTN_FIND_DIALOG, BTN_COPY_HINT, BTN_BOOKMARK_HINT})
+      if (v->buttonRect(slot).left >= 0 && v->buttonRect(slot).left < left)
+        left = v->buttonRect(slot).left;
+    EXPECT_EQ(v->buttonBarLeft, left);
   }
 }
 

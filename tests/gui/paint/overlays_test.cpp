@@ -383,7 +383,11 @@ TEST_F(OverlaysTest, MenusOpenUnderTheirAnchors) {
   HDC dc = CreateCompatibleDC(screen);
   HBITMAP bitmap = CreateCompatibleBitmap(screen, 600, 600);
   HGDIOBJ old = SelectObject(dc, bitmap);
-  // No Part draws the two anchors: the test places them.
+  // Unplaced anchors open no menu; then the test places them.
+  v->buttonRects[BTN_OPEN].left = -1;
+  v->buttonRects[BTN_LOAD_CLIP].left = -1;
+  v->openMenu = OpenMenu();
+  v->clipUrlMenu = ClipUrlMenu();
   v->openMenu.open = 1;
   v->clipUrlMenu.open = 1;
   v->drawPopups(dc, v->textLeft);

@@ -203,10 +203,11 @@ TEST_F(PaintTest, HitRectanglesAreResetByEveryPaint) {
   // What this paint drew is placed anew, the rest is unplaced: nothing keeps the old place.
   for (const HitRect &r : v->buttonRects)
     EXPECT_FALSE(r.left == 5 && r.top == 5 && r.right == 15 && r.bottom == 15);
-  for (const HitRect &r : v->hitRects2) EXPECT_EQ(r.left, -1);
+  for (const HitRect &r : v->hitRects2)
+    EXPECT_FALSE(r.left == 5 && r.top == 5 && r.right == 15 && r.bottom == 15);
   EXPECT_EQ(v->infoBoxRect.left, -1);
-  // The open button is drawn by no one.
-  EXPECT_EQ(v->buttonRects[BTN_OPEN].left, -1);
+  // A button without a click action is drawn by no one.
+  EXPECT_EQ(v->buttonRects[BTN_ADDRESS].left, -1);
   // The scroll bar placed its thumb again.
   ASSERT_TRUE(v->hasScrollBar());
   EXPECT_EQ(v->thumbRect.left, v->barLeft);

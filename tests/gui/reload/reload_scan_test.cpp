@@ -124,6 +124,9 @@ TEST_F(ReloadScan, WrapTwiceGivesNoWrap) {
   TextBlock *a = blockOf(0);
   const size_t unwrapped = bodyOf(a).size();
   view->setCurFile(a->fileName());
+  // The width once the view has been drawn, as it is for both wraps: the first drawing
+  // measures the font, and it may come before or after the first wrap.
+  view->redraw();
   const int32_t width = view->wrapWidth();
   ASSERT_GT(width, 20);
   ASSERT_LT(width, 300);

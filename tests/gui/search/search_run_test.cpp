@@ -67,6 +67,46 @@ TEST_F(SearchRunTest, ARunGivesWayToInput) {
   EXPECT_EQ(v->searchState, 0);
 }
 
+TEST_F(SearchRunTest, ALongRunShowsItsFirstScreenBeforeItsEnd) {
+  TextView *v = open({{"a.txt", lines(40, "plain") + "\n" + lines(4000, "hit here")}, {"b.txt", "x"}});
+  ASSERT_NE(v, nullptr);
+  ASSERT_GT(v->rows, 5);
+  // What the view showed when the run first looked at the input, well before its end.
+  static std::string shown;
+  static int32_t filterModeThen;
+  static int64_t topThen;
+  static TextView *view;
+  view = v;
+  for (uint8_t filtered : {0, 1}) {
+    SCOPED_TRACE(filtered ? "filtered view" : "normal view");
+    v->autoFilter = filtered;
+    shown.clear();
+    filterModeThen = -1;
+    v->setFindMask("hit", 0);
+    tickHook = [] { return fakeNow() += 60; };
+    inputWaitingHook = [] {
+      if (filterModeThen < 0) {
+        filterModeThen = view->filterMode;
+        topThen = view->pos.topLine;
+        for (int32_t r = 0; r < view->rows; r++) shown += std::string(view->rowText[r]) + "|";
+      }
+      return false;
+    };
+    v->onTimer(1);
+    tickHook = searchtest::fakeTick;
+    inputWaitingHook = nullptr;
+    EXPECT_EQ(v->pos.hitCount, 4000u);
+    EXPECT_EQ(filterModeThen, filtered ? VIEW_FILTERED : VIEW_NORMAL);
+    EXPECT_NE(shown.find("hit here"), std::string::npos) << shown;
+    if (filtered) {
+      EXPECT_NE(shown.find("Filtered Result View"), std::string::npos) << shown;
+    } else {
+      EXPECT_EQ(topThen, topFor(firstLineOf(1) + 42, v->resultFocusRow())) << "at the first hit";
+    }
+    if (v->filterMode != VIEW_NORMAL) v->leaveFilter(0);
+  }
+}
+
 TEST_F(SearchRunTest, TheAutoFilterShowsTheHitsOrJumps) {
   TextView *v = open({{"a.txt", "alpha one\nplain"}, {"b.txt", "alpha two\ngamma"}, {"c.txt", "z"}});
   ASSERT_NE(v, nullptr);

@@ -1,0 +1,333 @@
+#include "files/read_ahead.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+#include "base/helper_thread.h"
+#include "base/user_break.h"
+#include "files/coi.h"
+#include "files/coi_dir.h"
+#include "files/coi_io.h"
+
+ReadAhead &readAhead = *new ReadAhead;
+
+namespace {
+
+// The smallest buffer that holds a file of the size with the zero bytes behind it.
+int sizeClassFor(int64_t size) {
+  int k = 0;
+  while ((PRELOAD_HEAD << k) < size + 1 + PRELOAD_PAD) k++;
+  return k;
+}
+
+bool copyName(char *to, const char *from, int size) {
+  const size_t n = strlen(from);
+  if (n >= static_cast<size_t>(size)) return false;
+  memcpy(to, from, n + 1);
+  return true;
+}
+
+}  // namespace
+
+ReadAhead::ReadAhead() {
+  for (auto &list : free_) list.reserve(64);
+}
+
+bool ReadAhead::begin(const char *root, bool hidden, bool subFolders, int64_t limit) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (running_ || !copyName(root_, root, kNameMax)) return false;
+  if (!ring_) ring_ = new (std::nothrow) Entry[kQueueFiles];
+  if (!ring_) return false;
+  head_ = count_ = 0;
+  queuedBytes_ = 0;
+  cursor_[0] = waitName_[0] = '\0';
+  hidden_ = hidden;
+  subFolders_ = subFolders;
+  limit_ = limit;
+  stopping_ = walkWaiting_ = threadWaiting_ = false;
+  taken_ = missed_ = 0;
+  running_ = startHelperThread(threadMain, this);
+  walking_ = running_;
+  return running_;
+}
+
+void ReadAhead::end() {
+  std::unique_lock<std::mutex> lock(mutex_);
+  stopping_ = true;
+  walking_ = false;
+  threadWakes_.notify_all();
+  walkWakes_.wait(lock, [this] { return !running_; });
+  while (count_ > 0) {
+    Entry &e = ring_[head_];
+    free(e.buffer);
+    e.buffer = nullptr;
+    head_ = (head_ + 1) % kQueueFiles;
+    count_--;
+  }
+  queuedBytes_ = 0;
+  lock.unlock();
+  freeAll();
+}
+
+void ReadAhead::freeAll() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  for (auto &list : free_) {
+    for (char *b : list) free(b);
+    list.clear();
+  }
+  pooledBytes_ = 0;
+}
+
+void ReadAhead::threadMain(void *self) { static_cast<ReadAhead *>(self)->run(); }
+
+void ReadAhead::run() {
+  readFolder(root_, 0);
+  std::lock_guard<std::mutex> lock(mutex_);
+  running_ = false;
+  walkWakes_.notify_all();
+}
+
+char *ReadAhead::pooledBuffer(int sizeClass) {
+  std::vector<char *> &list = free_[sizeClass];
+  if (list.empty()) return nullptr;
+  char *b = list.back();
+  list.pop_back();
+  pooledBytes_ -= PRELOAD_HEAD << sizeClass;
+  return b;
+}
+
+void ReadAhead::pool(char *buffer, int sizeClass) {
+  const int64_t size = PRELOAD_HEAD << sizeClass;
+  if (sizeClass >= kClasses || pooledBytes_ + size > kPoolBytes ||
+      free_[sizeClass].size() == free_[sizeClass].capacity()) {
+    free(buffer);
+    return;
+  }
+  free_[sizeClass].push_back(buffer);
+  pooledBytes_ += size;
+}
+
+void ReadAhead::wakeWalkWhenDue() {
+  if (!walkWaiting_) return;
+  // Gone past without putting it into the queue: it will not come.
+  const bool passed =
+      count_ == 0 && cursor_[0] && compareWalkOrder(cursor_, waitName_) > 0;
+  if (passed || count_ >= kWakeFiles || queuedBytes_ >= kWakeBytes) walkWakes_.notify_all();
+}
+
+ReadAhead::Entry *ReadAhead::placeFor(std::unique_lock<std::mutex> &lock, const char *name,
+                                      int64_t size) {
+  copyName(cursor_, name, kNameMax);
+  wakeWalkWhenDue();
+  // A file larger than the queue goes in when the queue is empty.
+  auto room = [&] {
+    return stopping_ || userBreak || count_ == 0 ||
+           (count_ < kQueueFiles && queuedBytes_ + size <= kQueueBytes);
+  };
+  while (!room()) {
+    threadWaiting_ = true;
+    threadWakes_.wait(lock);
+    threadWaiting_ = false;
+  }
+  if (stopping_ || userBreak) return nullptr;
+  Entry *e = &ring_[(head_ + count_) % kQueueFiles];
+  copyName(e->name, name, kNameMax);
+  e->buffer = nullptr;
+  e->used = 0;
+  e->folder = e->whole = e->listed = false;
+  e->sizeClass = 0;
+  return e;
+}
+
+void ReadAhead::readFolder(const char *folder, int depth) {
+  if (static_cast<int>(levels_.size()) <= depth) levels_.resize(static_cast<size_t>(depth) + 1);
+  std::vector<FsFindRecord> &entries = levels_[static_cast<size_t>(depth)];
+  entries.clear();
+  {
+    std::unique_lock<std::mutex> lock(mutex_);
+    if (strlen(folder) + 2 >= static_cast<size_t>(kNameMax)) return;
+    Entry *e = placeFor(lock, folder, 0);
+    if (!e) return;
+    e->folder = true;
+    e->listing.clear();
+    lock.unlock();
+    // The folder as the walk lists it: every entry, in the order of the names.
+    char pattern[kNameMax + 4];
+    joinPath(pattern, sizeof pattern, folder, "*");
+    FsFindRecord record;
+    intptr_t find = fsFindFirst(pattern, &record);
+    if (find != -1) {
+      e->listed = true;
+      do {
+        if (strcmp(record.name, ".") != 0 && strcmp(record.name, "..") != 0)
+          e->listing.push_back(record);
+      } while (fsFindNext(find, &record));
+      fsFindClose(find);
+      std::sort(e->listing.begin(), e->listing.end(),
+                [](const FsFindRecord &a, const FsFindRecord &b) {
+                  return compareWalkOrder(a.name, b.name) < 0;
+                });
+    }
+    // The walk may take the place's listing as soon as it is queued; the thread goes on with
+    // a copy of its own.
+    entries.assign(e->listing.begin(), e->listing.end());
+    lock.lock();
+    count_++;
+    wakeWalkWhenDue();
+  }
+  // Deeper folders may move the copies about: each is found again by its depth.
+  char path[kNameMax];
+  for (size_t i = 0; i < levels_[static_cast<size_t>(depth)].size(); i++) {
+    const FsFindRecord &r = levels_[static_cast<size_t>(depth)][i];
+    if (!hidden_ && (r.attributes & (FS_ATTR_HIDDEN | FS_ATTR_SYSTEM))) continue;
+    if (joinPath(path, sizeof path, folder, r.name) != 0) continue;
+    if (r.attributes & FS_ATTR_DIRECTORY) {
+      if (subFolders_) readFolder(path, depth + 1);
+    } else {
+      readFile(path, r.size);
+    }
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (stopping_ || userBreak) return;
+  }
+}
+
+void ReadAhead::readFile(const char *name, int64_t size) {
+  if (size < 0 || size > limit_) return;
+  const int k = sizeClassFor(size);
+  if (k >= kClasses) return;
+  std::unique_lock<std::mutex> lock(mutex_);
+  Entry *e = placeFor(lock, name, size);
+  if (!e) return;
+  char *b = pooledBuffer(k);
+  lock.unlock();
+  const int64_t capacity = (PRELOAD_HEAD << k) - PRELOAD_PAD;
+  if (!b) b = static_cast<char *>(malloc(static_cast<size_t>(capacity + PRELOAD_PAD)));
+  // As a preload reads it: the head first, and no further when it may be binary.
+  bool ok = b != nullptr, whole = true;
+  int64_t used = 0;
+  intptr_t handle = ok ? fsOpenRead(name) : -1;
+  if (handle == -1) ok = false;
+  const int64_t headSize = std::min<int64_t>(capacity, PRELOAD_HEAD);
+  int64_t want = headSize;
+  while (ok) {
+    const int64_t got = fsRead(handle, b + used, want);
+    if (got < 0) {
+      ok = false;
+      break;
+    }
+    used += got;
+    if (got < want) break;
+    if (used == headSize && headSize < capacity) {
+      const int64_t probe =
+          std::min<int64_t>(used, std::min<int64_t>(DETECT_READ_MAX, detectionReadSize));
+      if (memchr(b, 0, static_cast<size_t>(probe))) {
+        whole = false;
+        break;
+      }
+    }
+    // A file that grew beyond its buffer since it was listed is left to the walk.
+    if (used == capacity) ok = false;
+    want = capacity - used;
+  }
+  if (handle != -1) fsCloseRead(handle);
+  if (ok) memset(b + used, 0, static_cast<size_t>(PRELOAD_PAD));
+  lock.lock();
+  if (!ok) {
+    if (b) pool(b, k);
+    return;
+  }
+  e->buffer = b;
+  e->used = used;
+  e->whole = whole;
+  e->sizeClass = k;
+  queuedBytes_ += used;
+  count_++;
+  wakeWalkWhenDue();
+}
+
+ReadAhead::Entry *ReadAhead::waitFor(std::unique_lock<std::mutex> &lock, const char *name) {
+  if (!running_ && count_ == 0) {
+    if (walking_) missed_++;
+    return nullptr;
+  }
+  for (;;) {
+    while (count_ > 0) {
+      Entry *front = &ring_[head_];
+      const int order = compareWalkOrder(front->name, name);
+      if (order > 0) break;  // the thread went past this one
+      if (order == 0) return front;
+      // Something the walk left out.
+      if (front->buffer) pool(front->buffer, front->sizeClass);
+      done(front);
+    }
+    // Not there (yet): wait while the thread may still come to it.
+    if (count_ > 0 || !running_ || stopping_ ||
+        (cursor_[0] && compareWalkOrder(cursor_, name) > 0) || !copyName(waitName_, name, kNameMax)) {
+      missed_++;
+      return nullptr;
+    }
+    walkWaiting_ = true;
+    walkWakes_.wait(lock);
+    walkWaiting_ = false;
+  }
+}
+
+void ReadAhead::done(Entry *entry) {
+  queuedBytes_ -= entry->used;
+  entry->buffer = nullptr;
+  entry->used = 0;
+  head_ = (head_ + 1) % kQueueFiles;
+  count_--;
+  if (threadWaiting_ && count_ <= kQueueFiles / 2 && queuedBytes_ <= kQueueBytes / 2)
+    threadWakes_.notify_all();
+}
+
+bool ReadAhead::take(Coi *coi, bool *partial) {
+  *partial = false;
+  std::unique_lock<std::mutex> lock(mutex_);
+  Entry *e = waitFor(lock, coi->name());
+  if (!e) return false;
+  if (e->folder) {
+    done(e);
+    missed_++;
+    return false;
+  }
+  char *buffer = e->buffer;
+  const int64_t used = e->used;
+  *partial = !e->whole;
+  taken_++;
+  done(e);
+  lock.unlock();
+  coi->setContent(buffer, used, coi->getTime());
+  return true;
+}
+
+void ReadAhead::giveBack(Coi *coi) {
+  const int64_t size = coi->contentSize();
+  char *buffer = coi->detachContent();
+  if (!buffer) return;
+  std::lock_guard<std::mutex> lock(mutex_);
+  pool(buffer, sizeClassFor(size));
+}
+
+int ReadAhead::takeListing(const char *folder, std::vector<FsFindRecord> &entries) {
+  std::unique_lock<std::mutex> lock(mutex_);
+  Entry *e = waitFor(lock, folder);
+  if (!e) return -1;
+  if (!e->folder) {
+    if (e->buffer) pool(e->buffer, e->sizeClass);
+    done(e);
+    missed_++;
+    return -1;
+  }
+  // The place is the walk's until done: the thread writes only behind the queue.
+  lock.unlock();
+  entries.assign(e->listing.begin(), e->listing.end());
+  const bool listed = e->listed;
+  lock.lock();
+  taken_++;
+  done(e);
+  return listed ? 1 : 0;
+}

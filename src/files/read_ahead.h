@@ -1,0 +1,107 @@
+#pragma once
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <vector>
+
+#include "base/file_system.h"
+
+class Coi;
+
+// Reads the files of a folder walk ahead of it, on a thread of its own, so that the walk's
+// thread spends its time on the text rather than waiting for the disk. The thread lists the
+// folders as the walk will and reads each file it meets whole (only its head when it may be
+// binary), into one bounded queue in walk order; the walk takes a folder's listing and a file's
+// bytes from there when it comes to them, and lists or reads whatever is not there itself. The
+// thread reads nothing but the files and folders; every decision and every message stays the
+// walk's.
+//
+// The thread takes its buffers from a pool that the walk gives them back to: two threads that
+// both allocate all the time wait for each other at the heap, and more so under Wine.
+class ReadAhead {
+ public:
+  // Starts reading the tree under the local folder root in the walk's order: hidden and system
+  // entries only with hidden, sub-folders only with subFolders, files up to limit bytes. False
+  // (and nothing runs) when one already runs or no thread could be made.
+  bool begin(const char *root, bool hidden, bool subFolders, int64_t limit);
+  // Stops the thread, waits for it and frees whatever nobody took.
+  void end();
+
+  // The bytes read ahead for the file (a local file of this walk): attached to it as its content,
+  // true; partial is set when only its head was read. False when they were not read ahead (the
+  // caller reads the file itself). The content goes back with giveBack.
+  bool take(Coi *coi, bool *partial);
+  // Takes the content that take attached back from the Coi, for the thread to read into again.
+  void giveBack(Coi *coi);
+  // The listing read ahead for the folder, in the order of the walk: 1 and the entries, 0 when
+  // the folder could not be listed, -1 when it was not listed ahead (the caller lists it).
+  int takeListing(const char *folder, std::vector<FsFindRecord> &entries);
+
+  // How the last walk went: files and listings taken, and asked for in vain.
+  int32_t taken() const { return taken_; }
+  int32_t missed() const { return missed_; }
+
+  ReadAhead();
+
+ private:
+  static constexpr int kNameMax = 1024;  // longer names are left to the walk
+  static constexpr int kQueueFiles = 512;
+  static constexpr int64_t kQueueBytes = 64 << 20;
+  static constexpr int kClasses = 12;  // buffer sizes from 64 KB to 128 MB
+  static constexpr int64_t kPoolBytes = 96 << 20;
+  // A waiting walk is woken when this much has come (or what it waits for will not come), so
+  // that it works through a batch while the thread reads the next one, rather than the two
+  // taking turns at every file.
+  static constexpr int kWakeFiles = 32;
+  static constexpr int64_t kWakeBytes = 4 << 20;
+
+  struct Entry {
+    char name[kNameMax];
+    bool folder;
+    bool listed;  // a folder that could be listed
+    bool whole;   // a file read whole
+    char *buffer;
+    int64_t used;
+    int sizeClass;
+    std::vector<FsFindRecord> listing;  // kept with its room from one use to the next
+  };
+
+  static void threadMain(void *self);
+  void run();
+  void readFolder(const char *folder, int depth);
+  void readFile(const char *name, int64_t size);
+  // Moves the cursor to the name and waits for a free place and, for a file, room in the queue;
+  // the place, or null when the thread is to stop. With the mutex held.
+  Entry *placeFor(std::unique_lock<std::mutex> &lock, const char *name, int64_t size);
+  void wakeWalkWhenDue();  // with the mutex held
+  // The entry of the name at the front of the queue, everything before it dropped; null when it
+  // will not come. With the mutex held; the entry stays in the queue until done.
+  Entry *waitFor(std::unique_lock<std::mutex> &lock, const char *name);
+  void done(Entry *entry);  // with the mutex held
+  char *pooledBuffer(int sizeClass);  // with the mutex held; may give null
+  void pool(char *buffer, int sizeClass);  // with the mutex held
+  void freeAll();
+
+  std::mutex mutex_;
+  std::condition_variable walkWakes_, threadWakes_;
+  Entry *ring_ = nullptr;  // kQueueFiles places
+  int head_ = 0, count_ = 0;
+  int64_t queuedBytes_ = 0;
+  std::vector<char *> free_[kClasses];
+  int64_t pooledBytes_ = 0;
+  std::vector<std::vector<FsFindRecord>> levels_;  // the thread's own copy of each folder walked
+  char root_[kNameMax] = {};
+  char cursor_[kNameMax] = {};    // what the thread reads or lists now; empty before it started
+  char waitName_[kNameMax] = {};  // what the walk waits for
+  bool hidden_ = false, subFolders_ = true;
+  int64_t limit_ = 0;
+  bool running_ = false;  // the thread is inside
+  bool walking_ = false;  // from begin to end
+  bool stopping_ = false;
+  bool walkWaiting_ = false, threadWaiting_ = false;
+  int32_t taken_ = 0, missed_ = 0;
+};
+
+// The read-ahead of the load's walk. It is never torn down: at exit its thread may still be
+// about to leave it.
+extern ReadAhead &readAhead;

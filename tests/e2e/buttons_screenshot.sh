@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# ./bview on a folder with a word searched, at a large and a small window size: the buttons lie
+# where the bars leave room. The window's pictures go to build/e2e/buttons_WIDTHxHEIGHT.png;
+# BVIEW_README_SHOT=1 copies the first one to docs/buttons.png, the README's picture, and
+# BVIEW_SHOT_SIZES gives other sizes (a size beyond the display is cut to it).
+. "$(dirname "$0")/lib.sh"
+fixture=$e2e_top/tests/fixtures/paint
+sizes=${BVIEW_SHOT_SIZES:-"1400x1000 700x500"}
+
+# Waits up to $3 seconds for at least $2 pixels of colour $1 in the window; prints the shot.
+wait_colour() {
+  local colour=$1 least=$2 limit=$3 shot n i
+  for ((i = 0; i < limit * 2; i++)); do
+    shot=$(e2e_shot buttons_wait)
+    n=$(e2e_colour_count "$shot" "$colour")
+    [ "$n" -ge "$least" ] && { echo "$shot"; return 0; }
+    sleep 0.5
+  done
+  return 1
+}
+
+first=1
+for size in $sizes; do
+  e2e_start -area "0:0:${size%x*}:${size#*x}" "$fixture"
+  id=$(e2e_wait_window "Brelvin View" 60) || { cat "$e2e_tmp/out.log"; e2e_fail "no frame window"; }
+  eval "$(xdotool getwindowgeometry --shell "$id")"
+  # The open button (top row) tells that the first paint with the loaded text is done.
+  wait_colour "#B653D0" 100 30 >/dev/null || e2e_fail "$size: no open button drawn"
+  e2e_focus "$id"
+  e2e_key c o u n t
+  # The result focus button comes with the hits.
+  wait_colour "#34D0C7" 100 30 >/dev/null || e2e_fail "$size: no hits for the typed word"
+  # The pointer away from the view: no tooltip, no word under the mouse.
+  xdotool mousemove 0 0
+  shot=$(e2e_shot "buttons_$size")
+  convert "$shot" -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$shot"
+  echo "$size: window ${WIDTH}x${HEIGHT}, $shot"
+  if [ "$first" = 1 ] && [ -n "${BVIEW_README_SHOT:-}" ]; then
+    mkdir -p "$e2e_top/docs"
+    cp "$shot" "$e2e_top/docs/buttons.png"
+  fi
+  first=0
+  e2e_key alt+F4
+  e2e_wait_exit 30
+  [ "$e2e_rc" = 0 ] || e2e_fail "$size: exit code $e2e_rc"
+done
