@@ -13,7 +13,6 @@
 #include "gui/frame/program_start.h"
 #include "gui/frame/views_fixture.h"
 #include "support/clipboard_open.h"
-#include "views_fixture.h"
 
 using viewstest::ViewsTest;
 
