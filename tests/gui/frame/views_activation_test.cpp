@@ -12,11 +12,13 @@ namespace {
 
 class ActivationTest : public ViewsTest {
  protected:
-  // The timers armed since the last clear, as "id:period".
+  // The timers armed since the last clear, as "id:period", but for the hover tick (2): it runs
+  // while logged messages fade, whenever the case happens to come 200 ms after the last one.
   std::string armed() {
     std::string all;
     for (const auto &t : timerCalls())
-      if (t.period >= 0) all += std::to_string(t.id) + ":" + std::to_string(t.period) + " ";
+      if (t.period >= 0 && t.id != 2)
+        all += std::to_string(t.id) + ":" + std::to_string(t.period) + " ";
     return all;
   }
 };
