@@ -85,6 +85,11 @@ class FileChooserTest : public reloadtest::ReloadTest {
   }
   void TearDown() override {
     stop();
+    // The bookmark set a test loaded stays in this process for the tests after it otherwise.
+    clearBookmarkSlots();
+    activeBookmarkSet = -1;
+    currentBookmark = -1;
+    bookmarksDirty = 0;
     ReloadTest::TearDown();
   }
   void script(const std::vector<Step> &steps) {

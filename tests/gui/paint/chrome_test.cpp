@@ -365,6 +365,9 @@ TEST_F(ChromeTest, ActiveViewsShowTheInnerFrame) {
 TEST_F(ChromeTest, StatusIconsMakeRoomForTheBookmarkBar) {
   TextView *v = blankView();
   ASSERT_TRUE(v);
+  // No bookmark rows, whatever a test before this one in the process left.
+  clearBookmarkSlots();
+  activeBookmarkSet = -1;
   snprintf(v->monitorPath, sizeof v->monitorPath, "C:\\watched.txt");
   paint(v);
   int32_t x = v->barLeft - 3 - 80 + 20;
@@ -379,6 +382,7 @@ TEST_F(ChromeTest, StatusIconsMakeRoomForTheBookmarkBar) {
   paint(v);
   EXPECT_EQ(v->buttonRects[BTN_STOP_MONITOR].left, -1);
   EXPECT_EQ(v->monitorIconShown, 0);
+  activeBookmarkSet = -1;
 }
 
 }  // namespace
