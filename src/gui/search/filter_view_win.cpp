@@ -129,6 +129,18 @@ int32_t fillRows(const BuildCounts &counts, bool list, int32_t capacity, bool qu
   return n;
 }
 
+// The filtered view starts at its top; leaving it restores the view as it was before the first
+// build.
+void startAtTheTop(TextView &v) {
+  if (!v.filterSaved.positionSaved) {
+    v.savedPosition = v.pos;
+    v.filterSaved.positionSaved = 1;
+  }
+  v.pos.topLine = 0;
+  v.pos.spotLine = 0;
+  v.markedLine = -1;
+}
+
 // A long scan's first screen, shown as soon as the hits found so far fill it: the rows up to
 // there are the ones the whole scan gives.
 bool showFirstRows(void *owner) {
@@ -138,13 +150,7 @@ bool showFirstRows(void *owner) {
   const int32_t n = fillRows(c, false, std::min<int32_t>(v.filterCapacity, v.rows + 8), true);
   if (n < 0) return true;
   v.filteredCount = n;
-  if (!v.filterSaved.positionSaved) {
-    v.savedPosition = v.pos;
-    v.filterSaved.positionSaved = 1;
-  }
-  v.pos.topLine = 0;
-  v.pos.spotLine = 0;
-  v.markedLine = -1;
+  startAtTheTop(v);
   v.pos.hitCount = c.scan->hitCount;
   v.fillScreen();
   v.redraw();
@@ -303,14 +309,7 @@ int ufview(TextView *view, int noRedraw, int incremental, int tag) {
   for (int32_t i = n; i < mainLines && i < v.filterCapacity; i++) v.filteredLines[i] = kEmptyRow;
   v.filteredCount = n;
 
-  // Leaving restores the view as it was before the first build.
-  if (!v.filterSaved.positionSaved) {
-    v.savedPosition = v.pos;
-    v.filterSaved.positionSaved = 1;
-  }
-  v.pos.topLine = 0;
-  v.pos.spotLine = 0;
-  v.markedLine = -1;
+  startAtTheTop(v);
 
   LastFilterMask &last = v.lastFilterMask;
   if (strcmp(last.mask, v.pos.findMask) != 0) {
