@@ -7,29 +7,17 @@
 fixture=$e2e_top/tests/fixtures/paint
 sizes=${BVIEW_SHOT_SIZES:-"1400x1000 700x500"}
 
-# Waits up to $3 seconds for at least $2 pixels of colour $1 in the window; prints the shot.
-wait_colour() {
-  local colour=$1 least=$2 limit=$3 shot n i
-  for ((i = 0; i < limit * 2; i++)); do
-    shot=$(e2e_shot buttons_wait)
-    n=$(e2e_colour_count "$shot" "$colour")
-    [ "$n" -ge "$least" ] && { echo "$shot"; return 0; }
-    sleep 0.5
-  done
-  return 1
-}
-
 first=1
 for size in $sizes; do
   e2e_start -area "0:0:${size%x*}:${size#*x}" "$fixture"
   id=$(e2e_wait_window "Brelvin View" 60) || { cat "$e2e_tmp/out.log"; e2e_fail "no frame window"; }
   eval "$(xdotool getwindowgeometry --shell "$id")"
   # The open button (top row) tells that the first paint with the loaded text is done.
-  wait_colour "#B653D0" 100 30 >/dev/null || e2e_fail "$size: no open button drawn"
+  e2e_until 60 e2e_shows_colour "#B653D0" 100 || e2e_fail "$size: no open button drawn"
   e2e_focus "$id"
   e2e_key c o u n t
   # The result focus button comes with the hits.
-  wait_colour "#34D0C7" 100 30 >/dev/null || e2e_fail "$size: no hits for the typed word"
+  e2e_until 30 e2e_shows_colour "#34D0C7" 100 || e2e_fail "$size: no hits for the typed word"
   # The pointer away from the view: no tooltip, no word under the mouse.
   xdotool mousemove 0 0
   shot=$(e2e_shot "buttons_$size")

@@ -172,6 +172,46 @@ e2e_colour_count() {   # $1 screenshot, $2 colour
     -fill white -opaque "$2" -colorspace Gray -format '%[fx:int(mean*w*h+0.5)]' info:
 }
 
+# Whether the window at X, Y (WIDTH x HEIGHT) shows at least $2 pixels of the colour $1 (#RRGGBB)
+# now; sets e2e_colour_n to their number.
+e2e_shows_colour() {
+  local shot=$e2e_out/.colour-$$.png
+  import -window root "$shot" 2>/dev/null
+  e2e_colour_n=$(e2e_colour_count "$shot" "$1")
+  rm -f "$shot"
+  [ "${e2e_colour_n:-0}" -ge "$2" ]
+}
+
+# Whether the window at X, Y (WIDTH x HEIGHT) shows, within its top $2 rows (default all), a
+# button drawn in its sprite's own colour $1 (#RRGGBB): the colour's pixels fill a box 20 to 59
+# pixels wide. Sets e2e_button_x and e2e_button_y to the box's middle and e2e_button_bottom to the
+# row below it, on the screen.
+e2e_button() {
+  local shot=$e2e_out/.button-$$.png bw= bh= bx= by=
+  import -window root "$shot" 2>/dev/null
+  read -r bw bh bx by <<<"$(convert "$shot" -crop "${WIDTH}x${2:-$HEIGHT}+${X}+${Y}" +repage \
+    -fill black +opaque "$1" -fill white -opaque "$1" -trim -format '%w %h %X %Y' info: 2>/dev/null)"
+  rm -f "$shot"
+  [ -n "$by" ] && [ "$bw" -ge 20 ] && [ "$bw" -lt 60 ] || return 1
+  e2e_button_x=$((X + ${bx#+} + bw / 2))
+  e2e_button_y=$((Y + ${by#+} + bh / 2))
+  e2e_button_bottom=$((Y + ${by#+} + bh))
+}
+
+# Presses the key $2 and waits for the command $3... to succeed; while it does not, presses the
+# key again, every 2 s, for at most $1 seconds in all. For a key whose effect hangs on something
+# the program gets a moment later and that a press before it misses: the X clipboard that Wine
+# takes over when it is read, a window that is still loading its text.
+e2e_key_until() {
+  local end=$((SECONDS + $1)) key=$2
+  shift 2
+  while :; do
+    e2e_key "$key"
+    e2e_until 2 "$@" && return 0
+    [ $SECONDS -lt $end ] || return 1
+  done
+}
+
 # The clipboard text up to its first NUL (Wine exports the whole block), as X programs see it:
 # Wine turns CR LF into LF on the way.
 e2e_clip() {

@@ -13,7 +13,7 @@ printf 'config-version 156\nlinux default\n' >"$conf"
 last=
 xdotool mousemove 0 0 2>/dev/null
 # Started as a user starts it, with Linux paths and no help from the harness.
-"$e2e_top/bview" -conf "$conf" -dir "$folder" -file .txt >"$e2e_tmp/out.log" 2>&1 &
+"$e2e_top/bview" -conf "$conf" -dir "$folder" -file .txt >"$e2e_tmp/out.log" 2>&1 {e2e_lock_fd}>&- &
 e2e_pid=$!
 id=$(e2e_wait_window "Brelvin View" 60) || { cat "$e2e_tmp/out.log"; e2e_fail "no frame window"; }
 e2e_settle "$id"
@@ -31,14 +31,16 @@ read -r t4 _ <<<"${bands[5]}"
 lh=$((t4 - t3))
 read -r top _ <<<"${bands[1]}"
 copied=
+# Whether the clipboard holds a line other than the one copied before; sets copied.
+new_copy() {
+  copied=$(e2e_clip)
+  [ -n "$copied" ] && [ "$copied" != "$last" ]
+}
 for ((k = 0; k < 6; k++)); do
   xdotool mousemove --sync $((ax + 20)) $((ay - 40 + top + lh / 2 + k * lh))
   xdotool keydown ctrl keydown shift click 1 keyup shift keyup ctrl
-  for ((i = 0; i < 20; i++)); do
-    copied=$(e2e_clip)
-    [ -n "$copied" ] && [ "$copied" != "$last" ] && break
-    sleep 0.25
-  done
+  # A row that copies nothing new leaves the clipboard as it was: on to the next row.
+  e2e_until 5 new_copy
   last=$copied
   [[ $copied == *b.txt ]] && break
 done

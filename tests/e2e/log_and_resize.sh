@@ -17,16 +17,20 @@ bottom_sum() {
   convert "$1" -crop "${WIDTH}x60+${X}+$((Y + HEIGHT - 66))" +repage -colorspace Gray \
     -threshold 50% gray:- 2>/dev/null | md5sum | cut -d' ' -f1
 }
-# Waits for the screen to stand still: two screenshots in a row with the same bottom lines.
+# Once the screen has come to rest: the bottom lines' checksum, and their picture in
+# build/e2e/$1.png.
 steady_bottom() {
-  local name=$1 last= now i
-  for ((i = 0; i < 40; i++)); do
-    now=$(bottom_sum "$(e2e_shot "$name")")
-    [ "$now" = "$last" ] && { echo "$now"; return 0; }
-    last=$now
-    sleep 0.3
-  done
-  return 1
+  e2e_wait_still || return 1
+  bottom_sum "$(e2e_shot "$1")"
+}
+log_gone() {
+  ink=$(log_ink "$(e2e_shot log_fading)")
+  [ "$ink" -eq 0 ]
+}
+# Whether the window is $1 x $2 pixels now; sets X, Y, WIDTH and HEIGHT.
+sized() {
+  eval "$(xdotool getwindowgeometry --shell "$id")"
+  [ "$WIDTH" = "$1" ] && [ "$HEIGHT" = "$2" ]
 }
 
 BVIEW_CONFIG=assist:yes e2e_start "$folder"
@@ -39,23 +43,13 @@ e2e_focus "$id" || e2e_fail "the frame does not take the keys"
 ink=$(log_ink "$(e2e_shot log_start)")
 echo "event log ink at the start: $ink"
 [ "$ink" -gt 20 ] || e2e_fail "no event log lines after the start"
-gone=
-while [ $(($(date +%s) - started)) -le 20 ]; do
-  ink=$(log_ink "$(e2e_shot log_fading)")
-  [ "$ink" -eq 0 ] && { gone=1; break; }
-  sleep 0.5
-done
-[ -n "$gone" ] || e2e_fail "the event log still shows $ink pixels 20 s after the start"
+e2e_until $((started + 20 - $(date +%s))) log_gone ||
+  e2e_fail "the event log still shows $ink pixels 20 s after the start"
 
 for size in "500 400" "1200 800"; do
   set -- $size
   xdotool windowsize --sync "$id" "$1" "$2" 2>/dev/null || xdotool windowsize "$id" "$1" "$2"
-  for ((i = 0; i < 50; i++)); do
-    eval "$(xdotool getwindowgeometry --shell "$id")"
-    [ "$WIDTH" = "$1" ] && [ "$HEIGHT" = "$2" ] && break
-    sleep 0.1
-  done
-  [ "$WIDTH" = "$1" ] || e2e_fail "the window did not become $1x$2"
+  e2e_until 10 sized "$1" "$2" || e2e_fail "the window did not become $1x$2"
   resized=$(steady_bottom "resize_$1") || e2e_fail "the screen does not stand still at $1x$2"
   # TAB moves the mask cursor to the path line and back: both mask lines composed anew.
   e2e_key Tab Tab

@@ -19,16 +19,13 @@ read_screen() {
   shown=$(grep -v -e '^-$' -e '^pitch' <<<"$out")
   pitch=$(sed -n 's/^pitch //p' <<<"$out")
 }
-# Waits up to 20 s for the screen to show other numbers than $1 (empty: any number at all).
-wait_change() {
-  local before=$1 name=$2 i
-  for ((i = 0; i < 40; i++)); do
-    read_screen "$name"
-    [ -n "$shown" ] && [ "$shown" != "$before" ] && return 0
-    sleep 0.5
-  done
-  return 1
+# Whether the screen shows other numbers than $1 (empty: any number at all).
+changed() {
+  read_screen "$2"
+  [ -n "$shown" ] && [ "$shown" != "$1" ]
 }
+# Waits up to 30 s for the screen to show other numbers than $1.
+wait_change() { e2e_until 30 changed "$@"; }
 has() { grep -q -x "$1" <<<"$shown"; }
 
 # Without the automatic filtered view, so that a search and F3 step through the whole text.
@@ -65,19 +62,16 @@ e2e_key ctrl+c
 # nothing but the zeros of the block.
 win=$e2e_tmp/clip.win
 raw=$e2e_tmp/clip.raw
-for _ in $(seq 40); do
-  e2e_win_clip >"$win" 2>/dev/null
-  grep -q -a " $(tail -n 1 <<<"$shown")"$'\r'"\$" "$win" && break
-  sleep 0.25
-done
+last_row=$(tail -n 1 <<<"$shown")
+# Whether the clipboard, as Windows programs get it (into $win) and as X programs get it (into
+# $raw), ends with the last row on screen.
+win_copied() { e2e_win_clip >"$win" 2>/dev/null; grep -q -a " $last_row"$'\r'"\$" "$win"; }
+x_copied() { xclip -o -selection clipboard >"$raw" 2>/dev/null; grep -q -a " $last_row\$" "$raw"; }
+e2e_until 20 win_copied
 copied=$(tr -d '\r' <"$win" | sed -n 's/.* \([0-9][0-9]*\)$/\1/p')
 [ "$copied" = "$shown" ] ||
   e2e_fail "the copy holds $(tr '\n' ' ' <<<"$copied")but the screen $(tr '\n' ' ' <<<"$shown")"
-for _ in $(seq 40); do
-  xclip -o -selection clipboard >"$raw" 2>/dev/null
-  grep -q -a " $(tail -n 1 <<<"$shown")\$" "$raw" && break
-  sleep 0.25
-done
+e2e_until 10 x_copied
 python3 - "$raw" "$win" <<'PY' || e2e_fail "the clipboard holds bytes behind the text"
 import sys
 data = open(sys.argv[1], 'rb').read()
@@ -94,10 +88,7 @@ e2e_focus "$dialog"
 xdotool type --delay 80 150
 start=$(date +%s%N)
 e2e_key Return
-for ((i = 0; i < 100; i++)); do
-  xdotool search --name "^Goto line number:\$" >/dev/null 2>&1 || break
-  sleep 0.05
-done
+e2e_wait_gone "$dialog" 5
 echo "the goto dialog closed $((($(date +%s%N) - start) / 1000000)) ms after Return"
 e2e_focus "$id"
 wait_change "$shown" screen_lines_goto || e2e_fail "CONTROL+G 150 did not move the text"
@@ -109,37 +100,29 @@ above=$(grep -n -x 150 <<<"$shown" | cut -d: -f1)
 xdotool type --delay 150 15
 # The search for 15 has run once only line 15 of the page carries a hit's colour (for 1 the
 # lines 1 and 10 to 19 did).
-for ((i = 0; i < 40; i++)); do
+searched() {
   read_screen screen_lines_search
   marked=$($rows_py hits "$e2e_out/screen_lines_search.png" $((ax + 250)) "$ay" 250 "$ah")
-  has 15 && [ "$marked" = 1 ] && break
-  sleep 0.5
-done
+  has 15 && [ "$marked" = 1 ]
+}
+e2e_until 20 searched
 has 15 || e2e_fail "the search for 15 does not show line 15: $(tr '\n' ' ' <<<"$shown")"
 e2e_key F3
-for ((i = 0; i < 40; i++)); do
-  read_screen screen_lines_f3
-  has 115 && break
-  sleep 0.5
-done
+stepped() { read_screen screen_lines_f3; has 115; }
+e2e_until 20 stepped
 has 115 || e2e_fail "F3 after line 15 does not show line 115: $(tr '\n' ' ' <<<"$shown")"
 
 # SHIFT+click on the help button (the red one at the top right) opens the help at its welcome
 # line with two rows above it. The screen copy, which holds exactly the lines on screen as shown
 # above, tells which lines those are.
-shot=$(e2e_shot screen_lines_before_help)
-read -r hx hy <<<"$(convert "$shot" -crop "${WIDTH}x100+${X}+${Y}" +repage -fill black +opaque '#D0536F' \
-  -fill white -opaque '#D0536F' -trim -format '%[fx:page.x+w/2] %[fx:page.y+h/2]' info: 2>/dev/null)"
-[ -n "$hx" ] || e2e_fail "no help button at the top right"
-xdotool mousemove --sync $((X + ${hx%.*})) $((Y + ${hy%.*}))
+e2e_shot screen_lines_before_help >/dev/null
+e2e_until 20 e2e_button '#D0536F' 100 || e2e_fail "no help button at the top right"
+xdotool mousemove --sync "$e2e_button_x" "$e2e_button_y"
 xdotool keydown shift click 1 keyup shift
 help=$e2e_tmp/help.win
-for ((i = 0; i < 60; i++)); do
-  e2e_key ctrl+c
-  sleep 0.5
-  e2e_win_clip >"$help" 2>/dev/null
-  grep -q "built-in help" "$help" && break
-done
+# The help's text may still be on its way when the first copy is made.
+help_copied() { e2e_win_clip >"$help" 2>/dev/null; grep -q "built-in help" "$help"; }
+e2e_key_until 60 ctrl+c help_copied
 e2e_shot screen_lines_help >/dev/null
 welcome=$(grep -n "Welcome to the built-in help" "$help" | cut -d: -f1)
 [ -n "$welcome" ] || e2e_fail "SHIFT+click on help does not show the welcome line: $(head -c 300 "$help")"
