@@ -131,17 +131,22 @@ TEST_F(ReloadScan, WrapTwiceGivesNoWrap) {
   ASSERT_GT(width, 20);
   ASSERT_LT(width, 300);
 
+  // The file under the mouse follows the display's one pointer, which other test programs
+  // move: the file to wrap is named again before each wrap.
+  view->setCurFile(a->fileName());
   EXPECT_EQ(view->reloadNamed(0), 0);
   EXPECT_TRUE(logHas(("wrap at " + std::to_string(width)).c_str()));
   EXPECT_EQ(a->wrapWidth, width);
   EXPECT_GT(bodyOf(a).size(), unwrapped);
   EXPECT_EQ(reloadBusy, 0);
 
+  view->setCurFile(a->fileName());
   EXPECT_EQ(view->reloadNamed(0), 0);
   EXPECT_TRUE(logHas("no wrap"));
   EXPECT_EQ(a->wrapWidth, 0);
   EXPECT_EQ(bodyOf(a).size(), unwrapped);
 
+  view->setCurFile(a->fileName());
   EXPECT_EQ(view->reloadNamed(1), 0);
   EXPECT_TRUE(logHas(("stream wrap at " + std::to_string(width)).c_str()));
   EXPECT_EQ(a->streamWrap, 1);
