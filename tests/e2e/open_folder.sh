@@ -23,6 +23,17 @@ xdotool type --delay 40 "$(e2e_winpath "$second")"
 e2e_shot open_folder_chooser >/dev/null
 e2e_key Return
 e2e_wait_gone "$chooser" 30 || e2e_fail "the chooser did not close"
+# As a user does, the word is typed once the second folder's text is on screen: keys pressed
+# while the load runs are not taken. Its 20 lines fill more rows than the first folder's 5.
+shown=0
+loaded() {
+  shown=$(e2e_text_lines "$(e2e_shot open_folder_loaded)" $(e2e_text_area))
+  [ "$shown" -ge 18 ]
+}
+first=$(e2e_text_lines "$e2e_out/open_folder_menu.png" $(e2e_text_area))
+e2e_until 60 loaded || e2e_fail "the second folder's text is not on screen ($shown text lines)"
+echo "text lines of the first folder: $first, of the second: $shown"
+e2e_wait_still
 e2e_focus "$id"
 xdotool type --delay 120 walrus
 e2e_wait_window walrus 30 >/dev/null || e2e_fail "the frame title is not the typed word"
