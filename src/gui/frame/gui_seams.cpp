@@ -51,3 +51,13 @@ void timeOfDay(int *hour, int *minute) {
   *hour = now.wHour;
   *minute = now.wMinute;
 }
+
+CursorPosHookFn cursorPosHook = nullptr;
+
+void setCursorPos(int x, int y) {
+  if (cursorPosHook) {
+    cursorPosHook(x, y);
+    return;
+  }
+  SetCursorPos(x, y);
+}

@@ -37,3 +37,9 @@ bool inputWaiting();
 using TimeOfDayHookFn = void (*)(int *hour, int *minute);
 extern TimeOfDayHookFn timeOfDayHook;
 void timeOfDay(int *hour, int *minute);
+
+// Puts the mouse pointer at a screen point (SetCursorPos). The pointer is one for the whole
+// display, so a test records the point instead.
+using CursorPosHookFn = void (*)(int x, int y);
+extern CursorPosHookFn cursorPosHook;
+void setCursorPos(int x, int y);

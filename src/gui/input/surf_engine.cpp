@@ -6,6 +6,7 @@
 #include "config/settings_store.h"
 #include "render/surf_flight.h"
 #include "gui/frame/app_startup.h"
+#include "gui/frame/gui_seams.h"
 #include "gui/frame/master_frame.h"
 #include "gui/frame/text_view.h"
 #include "gui/frame/view_messages.h"
@@ -45,7 +46,7 @@ int SurfEngine::step(int32_t x, int32_t y, int32_t previousX, int32_t previousY)
     v->mouseX = previousX < 0 ? x : previousX;
     v->mouseY = previousY < 0 ? y : previousY;
     POINT p{v->mouseX, v->mouseY};
-    if (v->window && ClientToScreen(v->window, &p)) SetCursorPos(p.x, p.y);
+    if (v->window && ClientToScreen(v->window, &p)) setCursorPos(p.x, p.y);
   }
   v->pressX = s.pressX;
   v->pressY = s.pressY;

@@ -1,6 +1,9 @@
 // Surf scrolling in a view window: the left button dragged over blank text.
 #include <windowsx.h>
 
+#include <vector>
+
+#include "gui/frame/gui_seams.h"
 #include "gui/frame/master_frame.h"
 #include "gui/search/search_view_support.h"
 
@@ -31,6 +34,7 @@ class SurfTest : public searchtest::SearchViewTest {
   }
   void TearDown() override {
     keyStateHook = nullptr;
+    cursorPosHook = nullptr;
     heldMods = 0;
     lastMenuSelectTick = 0;
     SearchViewTest::TearDown();
@@ -72,31 +76,38 @@ TEST_F(SurfTest, DragDownScrollsFasterTheLongerItGoes) {
   EXPECT_EQ(v->pos.topLine, after40 + 1);
 }
 
+// Where the program put the pointer, for the test that checks it: the real pointer is the
+// display's, and other test programs move it too.
+std::vector<POINT> &pointerMoves() {
+  static std::vector<POINT> moves;
+  return moves;
+}
+void recordPointer(int px, int py) { pointerMoves().push_back(POINT{px, py}); }
+
 TEST_F(SurfTest, ThePointerIsPutBackAfterEveryStep) {
+  cursorPosHook = recordPointer;
+  pointerMoves().clear();
   lastMenuSelectTick = 0;
   send(WM_MOUSEMOVE, 0, x, y);
   send(WM_LBUTTONDOWN, MK_LBUTTON, x, y);
-  SetCursorPos(3, 3);
   fakeNow() += 20;
   send(WM_MOUSEMOVE, MK_LBUTTON, x, y + 12);
-  POINT at{};
-  ASSERT_TRUE(GetCursorPos(&at));
+  ASSERT_EQ(pointerMoves().size(), 1u);
   POINT want = screenPoint(x, y);
-  EXPECT_EQ(at.x, want.x);
-  EXPECT_EQ(at.y, want.y);
+  EXPECT_EQ(pointerMoves()[0].x, want.x);
+  EXPECT_EQ(pointerMoves()[0].y, want.y);
   EXPECT_EQ(v->mouseX, x);
   EXPECT_EQ(v->mouseY, y);
   // The flight consumed the press: the release is no click.
   EXPECT_EQ(v->pressTick, -1);
   // Right after a menu selection the pointer stays where it is.
-  SetCursorPos(3, 3);
+  pointerMoves().clear();
   lastMenuSelectTick = fakeNow();
   fakeNow() += 20;
   send(WM_MOUSEMOVE, MK_LBUTTON, x, y + 12);
-  ASSERT_TRUE(GetCursorPos(&at));
-  EXPECT_EQ(at.x, 3);
-  EXPECT_EQ(at.y, 3);
+  EXPECT_TRUE(pointerMoves().empty());
   EXPECT_EQ(v->mouseY, y + 12);
+  cursorPosHook = nullptr;
 }
 
 TEST_F(SurfTest, ShiftScrollsThePartnerByTheSameLines) {
