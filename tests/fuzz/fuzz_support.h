@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "base/messages.h"
+#include "base/text_match.h"
 #include "files/tar_reader.h"
 #include "text/char_classes.h"
 
@@ -36,6 +37,13 @@ inline void quiet() {
 // The character classes of code page 1252, set up once.
 inline void startCodePage() {
   static const bool ready = (codePageClasses.init(1252), true);
+  (void)ready;
+}
+
+// The code page and the tables the search mask and the scan read, as the program starts them.
+inline void startSearchTables() {
+  static const bool ready = (startCodePage(), accentThreshold = 192, separatorCharTable.fill(),
+                             wordCharTable.fill(), true);
   (void)ready;
 }
 

@@ -12,14 +12,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   if (size < 1) return 0;
-  static bool ready = false;
-  if (!ready) {
-    fuzz::startCodePage();
-    accentThreshold = 192;
-    separatorCharTable.fill();
-    wordCharTable.fill();
-    ready = true;
-  }
+  fuzz::startSearchTables();
   fuzz::quiet();
   uint8_t control = data[0];
   std::vector<std::string> parts = fuzz::split(data + 1, size - 1, 4);
