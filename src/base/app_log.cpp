@@ -24,6 +24,7 @@ thread_local char errorBuffer[kMessageTextMax + 1];
 
 std::atomic<int32_t> outOfMemoryBoxes{0};
 std::unique_ptr<char[]> joinedLogText;
+thread_local const char *loadingFileName = nullptr;
 
 bool startsWith(const char *text, const char *tag) {
   return strncmp(text, tag, strlen(tag)) == 0;
@@ -123,13 +124,17 @@ int zmtMessageCallback(int type, const char *text) {
 int reportOutOfMemory(int32_t place, int64_t size) {
   outOfMemoryFlag = 1;
   // No allocation here: memory is what just ran out.
-  char text[300];
+  char text[420];
   if (size < 0)
     snprintf(text, sizeof text, "out of memory. (%ld)", static_cast<long>(place));
   else
     snprintf(text, sizeof text, "out of memory. (%ld, %ld)", static_cast<long>(place),
              static_cast<long>(static_cast<int32_t>(size & 0xFFFFFFFF)));
   size_t len = strlen(text);
+  if (loadingFileName) {
+    snprintf(text + len, sizeof text - len, "\n\nwhile loading %.200s", loadingFileName);
+    len = strlen(text);
+  }
   snprintf(text + len, sizeof text - len,
            "\n\nthe application may be unstable,\na restart is recommended.");
   // A cascade of failures must not flood the user with boxes; the log keeps them all.
@@ -137,6 +142,12 @@ int reportOutOfMemory(int32_t place, int64_t size) {
   logError(0, "%s", text);
   return 0;
 }
+
+OutOfMemoryContext::OutOfMemoryContext(const char *fileName) : outer_(loadingFileName) {
+  loadingFileName = fileName;
+}
+
+OutOfMemoryContext::~OutOfMemoryContext() { loadingFileName = outer_; }
 
 const char *recentMessagesText() {
   size_t need = 0;

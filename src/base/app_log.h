@@ -41,6 +41,18 @@ int zmtMessageCallback(int type, const char *text);
 // A negative size is left out of the text. Returns 0.
 int reportOutOfMemory(int32_t place, int64_t size);
 
+// While it lives, the out-of-memory report of this thread names the file being loaded.
+class OutOfMemoryContext {
+ public:
+  explicit OutOfMemoryContext(const char *fileName);
+  ~OutOfMemoryContext();
+  OutOfMemoryContext(const OutOfMemoryContext &) = delete;
+  OutOfMemoryContext &operator=(const OutOfMemoryContext &) = delete;
+
+ private:
+  const char *outer_;
+};
+
 // Every non-empty ring entry from the oldest to the newest, each followed by CR LF. The text
 // stays valid until the next call.
 const char *recentMessagesText();

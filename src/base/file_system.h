@@ -13,6 +13,7 @@ enum : uint32_t {
   FS_ATTR_DIRECTORY = 0x10,
   FS_ATTR_ARCHIVE = 0x20,
   FS_ATTR_NORMAL = 0x80,
+  FS_ATTR_REPARSE_POINT = 0x400,  // a link or junction
   FS_INVALID_ATTRIBUTES = 0xFFFFFFFFu,
 };
 
@@ -65,6 +66,9 @@ int fsSeek(FILE *file, int64_t position);
 int64_t fsSizeBySeek(FILE *file);
 // The current folder, "" when unknown.
 const char *fsCurrentFolder();
+// The absolute name of the folder or file with every link on its way followed, in backslash
+// form; 0, or 9 when it cannot be found out.
+int fsResolvedPath(const char *name, char *out, int size);
 
 // Folder listing with a pattern "folder\*": the handle, or -1 when nothing can be listed.
 intptr_t fsFindFirst(const char *pattern, FsFindRecord *out);

@@ -140,6 +140,10 @@ static bool readNext(PosixFind *find, FsFindRecord *out) {
     struct stat st;
     if (stat(path.c_str(), &st) != 0 && lstat(path.c_str(), &st) != 0) continue;
     fillRecord(st, entry->d_name, out);
+    // A link to a folder is listed as the folder, marked as Windows marks it.
+    struct stat link;
+    if (S_ISDIR(st.st_mode) && lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode))
+      out->attributes |= FS_ATTR_REPARSE_POINT;
     snprintf(out->name, sizeof(out->name), "%s", entry->d_name);
     return true;
   }
@@ -206,6 +210,17 @@ const char *fsCurrentFolder() {
   static thread_local char folder[4096];
   if (!getcwd(folder, sizeof(folder))) folder[0] = 0;
   return folder;
+}
+
+int fsResolvedPath(const char *name, char *out, int size) {
+  char *resolved = realpath(native(name).c_str(), nullptr);
+  if (!resolved) return 9;
+  int n = snprintf(out, (size_t)size, "%s", resolved);
+  free(resolved);
+  if (n < 0 || n >= size) return 9;
+  for (char *p = out; *p; p++)
+    if (*p == '/') *p = '\\';
+  return 0;
 }
 
 namespace {

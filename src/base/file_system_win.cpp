@@ -142,6 +142,26 @@ const char *fsCurrentFolder() {
   return folder;
 }
 
+int fsResolvedPath(const char *name, char *out, int size) {
+  HANDLE handle = CreateFileA(name, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                              nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return 9;
+  char path[1100];
+  DWORD n = GetFinalPathNameByHandleA(handle, path, sizeof path, FILE_NAME_NORMALIZED);
+  CloseHandle(handle);
+  if (n == 0 || n >= sizeof path) return 9;
+  // The long-name form: "\\?\C:\..." or "\\?\UNC\server\...".
+  const char *p = path;
+  if (!strncmp(p, "\\\\?\\UNC\\", 8)) {
+    p += 6;
+    path[6] = '\\';
+  } else if (!strncmp(p, "\\\\?\\", 4)) {
+    p += 4;
+  }
+  int written = snprintf(out, (size_t)size, "%s", p);
+  return written < 0 || written >= size ? 9 : 0;
+}
+
 intptr_t fsOpenForAttributes(const char *path, bool folder, uint32_t *error) {
   HANDLE handle = CreateFileA(path, FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE,
                               nullptr, OPEN_EXISTING, folder ? FILE_FLAG_BACKUP_SEMANTICS : 0,

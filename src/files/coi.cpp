@@ -104,6 +104,7 @@ Coi *Coi::copy() const {
   c->writable_ = writable_;
   c->isDir_ = isDir_;
   c->listedDir_ = listedDir_;
+  c->linkedDir_ = linkedDir_;
   c->hidden_ = hidden_;
   c->noFollow_ = noFollow_;
   c->binary_ = binary_;

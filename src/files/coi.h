@@ -93,6 +93,8 @@ class CoiOpenState {
   // The local listing, read whole at the first entry and handed out sorted by name.
   std::vector<FsFindRecord> localEntries;
   size_t localIndex = 0;
+  uint8_t listFailed = 0;
+  int64_t bodyMissing = 0;  // of the last http body
 
   // The entry list, made on first use.
   CoiTable *entries();
@@ -144,6 +146,10 @@ class Coi {
   bool isLocalDir();
   void setDir(bool flag);
   bool isListedDir() const { return listedDir_ != 0; }
+  // Listed as a link (or junction) to a folder.
+  bool isLinkedDir() const { return linkedDir_ != 0; }
+  // The last listing of this folder could not be read, as opposed to an empty folder.
+  bool listingFailed() const;
   bool isHidden();
   bool isNoFollow() const { return noFollow_ != 0; }
   bool isNoFollowDir();
@@ -208,6 +214,10 @@ class Coi {
   int64_t read(char *buffer, int64_t length);
   int64_t readRaw(char *buffer, int64_t length);
   int readLine(char *buffer, int size);
+  // The input bytes the line reader took since the open (line ends and CRs too).
+  uint64_t lineBytesTaken() const;
+  // Of an http body shorter than its announced length: the bytes that never came; else 0.
+  int64_t bodyMissing() const;
   bool detectBinary();
   int seek(int64_t position, int origin = SEEK_SET);
   int64_t write(const char *buffer, int64_t length);
@@ -255,6 +265,7 @@ class Coi {
   uint8_t writable_ = 0;
   uint8_t isDir_ = 0;
   uint8_t listedDir_ = 0;
+  uint8_t linkedDir_ = 0;
   uint8_t hidden_ = 0;
   uint8_t noFollow_ = 0;
   uint8_t binary_ = 0;

@@ -50,6 +50,8 @@ CoiHolder::~CoiHolder() {
 
 bool Coi::isDirOpen() const { return openState_ && openState_->dirOpen; }
 
+bool Coi::listingFailed() const { return openState_ && openState_->listFailed; }
+
 int Coi::openLocalDir() {
   CoiOpenState *os = openState();
   size_t size = strlen(name()) + 8;
@@ -60,6 +62,7 @@ int Coi::openLocalDir() {
   os->findStarted = 0;
   os->localEntries.clear();
   os->localIndex = 0;
+  os->listFailed = 0;
   os->dirOpen = 1;
   return 0;
 }
@@ -113,11 +116,17 @@ Coi *Coi::nextLocalEntry() {
     os->localIndex = 0;
     // In a folder walk the listing was mostly made ahead, in this order.
     const int ahead = readAhead.takeListing(name(), os->localEntries);
-    if (ahead == 0) return nullptr;
+    if (ahead == 0) {
+      os->listFailed = 1;
+      return nullptr;
+    }
     if (ahead < 0) {
       FsFindRecord rec;
       os->findHandle = fsFindFirst(os->findPattern ? os->findPattern.get() : "", &rec);
-      if (os->findHandle == -1) return nullptr;
+      if (os->findHandle == -1) {
+        os->listFailed = 1;
+        return nullptr;
+      }
       do {
         if (strcmp(rec.name, ".") != 0 && strcmp(rec.name, "..") != 0)
           os->localEntries.push_back(rec);
@@ -137,6 +146,8 @@ Coi *Coi::nextLocalEntry() {
   free(childName);
   child->setFromFindData(rec);
   if (rec.attributes & FS_ATTR_DIRECTORY) child->listedDir_ = 1;
+  if ((rec.attributes & FS_ATTR_DIRECTORY) && (rec.attributes & FS_ATTR_REPARSE_POINT))
+    child->linkedDir_ = 1;
   child->incRef("clst");
   return child;
 }

@@ -14,6 +14,7 @@
 #include "base/byte_scan.h"
 
 int32_t detectionReadSize = 4096;
+std::atomic<int64_t> localBytesRead{0};
 
 bool isTextByte(unsigned char b) {
   return b == 8 || b == 9 || b == 10 || b == 12 || b == 13 || b >= 26;
@@ -107,6 +108,7 @@ int64_t Coi::readRaw(char *buffer, int64_t length) {
       if (got == 0) break;
       n += (int64_t)got;
     }
+    localBytesRead += n;
   }
   if (n > 0) os->bytesRead += (uint64_t)n;
   return n;
@@ -261,6 +263,10 @@ int Coi::readLine(char *buffer, int size) {
   if (size > 0) buffer[out < size ? out : size - 1] = 0;
   return out;
 }
+
+uint64_t Coi::lineBytesTaken() const { return openState_ ? openState_->lineBytes : 0; }
+
+int64_t Coi::bodyMissing() const { return openState_ ? openState_->bodyMissing : 0; }
 
 bool Coi::detectBinary() {
   if (known_ & COI_KNOWN_BINARY) return binary_ != 0;
@@ -482,6 +488,7 @@ int Coi::loadWholeFile(char **buffer, int64_t *size) {
       }
       int64_t got = (int64_t)freadChunked(b, 1, (size_t)s, f);
       fclose(f);
+      localBytesRead += got;
       if (got < s) {
         free(b);
         printError("cannot read: %s (%d %d)\n", name(), (int)got, (int)s);
@@ -566,6 +573,7 @@ int readWholeLocalFile(const char *name, int64_t expected, int64_t limit, Preloa
       break;
     }
     used += got;
+    localBytesRead += got;
     if (got < want) break;
     if (used == head && head < capacity) {
       int64_t probe = std::min<int64_t>(used, std::min<int64_t>(DETECT_READ_MAX, detectionReadSize));

@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <cstdint>
 
 // Sizes of Coi reading and writing.
@@ -31,6 +32,10 @@ struct PreloadedFile {
 // detection reads. 0, or 1 when it cannot be opened or read or is larger than the limit
 // (nothing is said).
 int readWholeLocalFile(const char *name, int64_t expected, int64_t limit, PreloadedFile *out);
+
+// Bytes read from local files by the file layer (the walk, its read-ahead and the readers), for
+// the figures of a load.
+extern std::atomic<int64_t> localBytesRead;
 
 // Bytes the binary detection reads (4,096 unless changed).
 extern int32_t detectionReadSize;

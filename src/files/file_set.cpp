@@ -418,10 +418,12 @@ bool equalsAsFolder(const char *text, const char *maskPart) {
          text[textLen - 1] == '\\';
 }
 
+thread_local bool maskTraceMuted = false;
+
 int matchMask(const char *text, const char *mask, bool *anyFound, int flags, int *pos,
               int *length) {
-  const bool trace3 = toolSettings.verbose >= 3;
-  const bool trace4 = toolSettings.verbose >= 4;
+  const bool trace3 = toolSettings.verbose >= 3 && !maskTraceMuted;
+  const bool trace4 = toolSettings.verbose >= 4 && !maskTraceMuted;
   if (trace4) printOut("\nmname %s %s\n", mask, text);
   bool negated = false;
   const char *m = mask;
@@ -527,7 +529,8 @@ int matchFileMasks(const char *name) {
   }
   char built[kRootMax + 4];
   framedText(built, sizeof built, base);
-  const bool trace = selectionTrace & 1;
+  const bool trace = (selectionTrace & 1) && !maskTraceMuted;
+  const bool verbose = toolSettings.verbose > 3 && !maskTraceMuted;
 
   int hits = 0, positives = 0, negatives = 0, result = 1;
   int32_t n = fileSet.FileMasks.numberOfEntries();
@@ -540,7 +543,7 @@ int matchFileMasks(const char *name) {
         if (trace) traceExcluded("file-exclud: %s due to \"%s\"\n", built, mask);
         return 0;
       }
-      if (toolSettings.verbose > 3) printOut("1 = msbm (msk %s, str %s)\n", mask, built);
+      if (verbose) printOut("1 = msbm (msk %s, str %s)\n", mask, built);
       continue;
     }
     positives++;
@@ -548,7 +551,7 @@ int matchFileMasks(const char *name) {
       hits++;
       if (trace) traceIncluded("file-wmatch: %s to \"%s\"\n", built, mask);
       if (!hasWildcard(mask)) result = 2;
-    } else if (toolSettings.verbose > 3) {
+    } else if (verbose) {
       printOut("0 = mswm (msk %s, str %s)\n", mask, built);
     }
   }
@@ -575,7 +578,7 @@ int matchDirMasks(const char *name, bool wholeName, bool checkPositive) {
   }
   char built[kRootMax + 4];
   framedText(built, sizeof built, folder);
-  const bool trace = selectionTrace & 1;
+  const bool trace = (selectionTrace & 1) && !maskTraceMuted;
 
   int hits = 0, positives = 0, negatives = 0;
   int32_t n = fileSet.DirMasks.numberOfEntries();

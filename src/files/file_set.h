@@ -90,6 +90,8 @@ int matchFileMasks(const char *name);
 // 0 exclude, 1 include. The folder text is the whole name, or with wholeName false the part
 // before its last backslash. Positive masks count only with checkPositive.
 int matchDirMasks(const char *name, bool wholeName, bool checkPositive);
+// Set on a thread that asks the mask tests for the walk without being it: they print no trace.
+extern thread_local bool maskTraceMuted;
 
 // matchMask flags: 1 a part beginning with a backslash is searched like any other; 2 unused by
 // this matcher; 4 the extension rule compares with equalsAsFolder.

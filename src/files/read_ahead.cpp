@@ -1,6 +1,7 @@
 #include "files/read_ahead.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -10,10 +11,14 @@
 #include "files/coi.h"
 #include "files/coi_dir.h"
 #include "files/coi_io.h"
+#include "files/file_set.h"
 
 ReadAhead &readAhead = *new ReadAhead;
 
 namespace {
+
+// A wait looks at userBreak this often: the viewer sets it without waking anyone.
+constexpr std::chrono::milliseconds kBreakPoll{50};
 
 // The smallest buffer that holds a file of the size with the zero bytes behind it.
 int sizeClassFor(int64_t size) {
@@ -35,17 +40,41 @@ ReadAhead::ReadAhead() {
   for (auto &list : free_) list.reserve(64);
 }
 
+void ReadAhead::setQueueLimits(int files, int64_t bytes) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  nextQueueFiles_ = files > 0 && files <= kQueueFiles ? files : kQueueFiles;
+  nextQueueBytes_ = bytes > 0 ? bytes : kQueueBytes;
+}
+
+bool ReadAhead::walkWaiting() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return walkWaiting_;
+}
+
 bool ReadAhead::begin(const char *root, bool hidden, bool subFolders, int64_t limit) {
+  Rules rules;
+  rules.hidden = hidden;
+  rules.subFolders = subFolders;
+  rules.limit = limit;
+  return begin(root, rules);
+}
+
+bool ReadAhead::begin(const char *root, const Rules &rules) {
   std::lock_guard<std::mutex> lock(mutex_);
   if (running_ || !copyName(root_, root, kNameMax)) return false;
   if (!ring_) ring_ = new (std::nothrow) Entry[kQueueFiles];
   if (!ring_) return false;
   head_ = count_ = 0;
   queuedBytes_ = 0;
+  queueFiles_ = nextQueueFiles_;
+  queueBytes_ = nextQueueBytes_;
   cursor_[0] = waitName_[0] = '\0';
-  hidden_ = hidden;
-  subFolders_ = subFolders;
-  limit_ = limit;
+  rules_ = rules;
+  if (rules.links)
+    links_ = *rules.links;
+  else
+    links_.clear();
+  vanished_.clear();
   stopping_ = walkWaiting_ = threadWaiting_ = false;
   taken_ = missed_ = 0;
   running_ = startHelperThread(threadMain, this);
@@ -58,7 +87,7 @@ void ReadAhead::end() {
   stopping_ = true;
   walking_ = false;
   threadWakes_.notify_all();
-  walkWakes_.wait(lock, [this] { return !running_; });
+  while (running_) walkWakes_.wait_for(lock, kBreakPoll);
   while (count_ > 0) {
     Entry &e = ring_[head_];
     free(e.buffer);
@@ -83,11 +112,18 @@ void ReadAhead::freeAll() {
 void ReadAhead::threadMain(void *self) { static_cast<ReadAhead *>(self)->run(); }
 
 void ReadAhead::run() {
-  readFolder(root_, 0);
+  // The walk's masks are asked here too; only the walk traces them.
+  maskTraceMuted = true;
+  if (links_.enter(root_, false)) {
+    readFolder(root_, 0);
+    links_.leave();
+  }
   std::lock_guard<std::mutex> lock(mutex_);
   running_ = false;
   walkWakes_.notify_all();
 }
+
+bool ReadAhead::stopAsked() const { return stopping_ || userBreak; }
 
 char *ReadAhead::pooledBuffer(int sizeClass) {
   std::vector<char *> &list = free_[sizeClass];
@@ -111,10 +147,19 @@ void ReadAhead::pool(char *buffer, int sizeClass) {
 
 void ReadAhead::wakeWalkWhenDue() {
   if (!walkWaiting_) return;
-  // Gone past without putting it into the queue: it will not come.
-  const bool passed =
-      count_ == 0 && cursor_[0] && compareWalkOrder(cursor_, waitName_) > 0;
-  if (passed || count_ >= kWakeFiles || queuedBytes_ >= kWakeBytes) walkWakes_.notify_all();
+  // Its entry came, or the thread went past it: either way the walk has its answer.
+  bool answered = cursor_[0] && compareWalkOrder(cursor_, waitName_) > 0;
+  if (!answered && count_ > 0) {
+    const Entry &last = ring_[(head_ + count_ - 1) % kQueueFiles];
+    answered = compareWalkOrder(last.name, waitName_) >= 0;
+  }
+  if (answered) walkWakes_.notify_all();
+}
+
+void ReadAhead::queued() {
+  count_++;
+  queuedBytes_ += ring_[(head_ + count_ - 1) % kQueueFiles].used;
+  wakeWalkWhenDue();
 }
 
 ReadAhead::Entry *ReadAhead::placeFor(std::unique_lock<std::mutex> &lock, const char *name,
@@ -123,20 +168,22 @@ ReadAhead::Entry *ReadAhead::placeFor(std::unique_lock<std::mutex> &lock, const 
   wakeWalkWhenDue();
   // A file larger than the queue goes in when the queue is empty.
   auto room = [&] {
-    return stopping_ || userBreak || count_ == 0 ||
-           (count_ < kQueueFiles && queuedBytes_ + size <= kQueueBytes);
+    return stopAsked() || count_ == 0 ||
+           (count_ < queueFiles_ && queuedBytes_ + size <= queueBytes_);
   };
   while (!room()) {
     threadWaiting_ = true;
-    threadWakes_.wait(lock);
+    // Whatever the walk waits for is queued or will not come before it made room.
+    if (walkWaiting_) walkWakes_.notify_all();
+    threadWakes_.wait_for(lock, kBreakPoll);
     threadWaiting_ = false;
   }
-  if (stopping_ || userBreak) return nullptr;
+  if (stopAsked()) return nullptr;
   Entry *e = &ring_[(head_ + count_) % kQueueFiles];
   copyName(e->name, name, kNameMax);
   e->buffer = nullptr;
   e->used = 0;
-  e->folder = e->whole = e->listed = false;
+  e->folder = e->whole = e->listed = e->gone = false;
   e->sizeClass = 0;
   return e;
 }
@@ -174,29 +221,46 @@ void ReadAhead::readFolder(const char *folder, int depth) {
     // a copy of its own.
     entries.assign(e->listing.begin(), e->listing.end());
     lock.lock();
-    count_++;
-    wakeWalkWhenDue();
+    queued();
   }
   // Deeper folders may move the copies about: each is found again by its depth.
   char path[kNameMax];
   for (size_t i = 0; i < levels_[static_cast<size_t>(depth)].size(); i++) {
-    const FsFindRecord &r = levels_[static_cast<size_t>(depth)][i];
-    if (!hidden_ && (r.attributes & (FS_ATTR_HIDDEN | FS_ATTR_SYSTEM))) continue;
+    const FsFindRecord r = levels_[static_cast<size_t>(depth)][i];
+    if (!rules_.hidden && (r.attributes & (FS_ATTR_HIDDEN | FS_ATTR_SYSTEM))) continue;
+    if (unopenableNameReason(r.name)) continue;
     if (joinPath(path, sizeof path, folder, r.name) != 0) continue;
     if (r.attributes & FS_ATTR_DIRECTORY) {
-      if (subFolders_) readFolder(path, depth + 1);
-    } else {
+      if (rules_.subFolders && (!rules_.takesFolder || rules_.takesFolder(path)) &&
+          links_.enter(path, (r.attributes & FS_ATTR_REPARSE_POINT) != 0)) {
+        readFolder(path, depth + 1);
+        links_.leave();
+      }
+    } else if (!rules_.takesFile || rules_.takesFile(path, depth)) {
       readFile(path, r.size);
     }
     std::lock_guard<std::mutex> lock(mutex_);
-    if (stopping_ || userBreak) return;
+    if (stopAsked()) return;
   }
 }
 
+void ReadAhead::queueGone(const char *name) {
+  std::unique_lock<std::mutex> lock(mutex_);
+  Entry *e = placeFor(lock, name, 0);
+  if (!e) return;
+  e->gone = true;
+  queued();
+}
+
 void ReadAhead::readFile(const char *name, int64_t size) {
-  if (size < 0 || size > limit_) return;
+  if (size < 0 || size > rules_.limit) return;
   const int k = sizeClassFor(size);
   if (k >= kClasses) return;
+  if (vanished_.knownGone(name)) {
+    queueGone(name);
+    return;
+  }
+  if (beforeRead) beforeRead(name);
   std::unique_lock<std::mutex> lock(mutex_);
   Entry *e = placeFor(lock, name, size);
   if (!e) return;
@@ -205,10 +269,13 @@ void ReadAhead::readFile(const char *name, int64_t size) {
   const int64_t capacity = (PRELOAD_HEAD << k) - PRELOAD_PAD;
   if (!b) b = static_cast<char *>(malloc(static_cast<size_t>(capacity + PRELOAD_PAD)));
   // As a preload reads it: the head first, and no further when it may be binary.
-  bool ok = b != nullptr, whole = true;
+  bool ok = b != nullptr, whole = true, gone = false;
   int64_t used = 0;
   intptr_t handle = ok ? fsOpenRead(name) : -1;
-  if (handle == -1) ok = false;
+  if (handle == -1) {
+    gone = ok && vanished_.confirmGone(name);
+    ok = false;
+  }
   const int64_t headSize = std::min<int64_t>(capacity, PRELOAD_HEAD);
   int64_t want = headSize;
   while (ok) {
@@ -218,6 +285,7 @@ void ReadAhead::readFile(const char *name, int64_t size) {
       break;
     }
     used += got;
+    localBytesRead += got;
     if (got < want) break;
     if (used == headSize && headSize < capacity) {
       const int64_t probe =
@@ -236,15 +304,18 @@ void ReadAhead::readFile(const char *name, int64_t size) {
   lock.lock();
   if (!ok) {
     if (b) pool(b, k);
+    // The place is still free: a gone file takes it with nothing in it.
+    if (gone) {
+      e->gone = true;
+      queued();
+    }
     return;
   }
   e->buffer = b;
   e->used = used;
   e->whole = whole;
   e->sizeClass = k;
-  queuedBytes_ += used;
-  count_++;
-  wakeWalkWhenDue();
+  queued();
 }
 
 ReadAhead::Entry *ReadAhead::waitFor(std::unique_lock<std::mutex> &lock, const char *name) {
@@ -263,13 +334,13 @@ ReadAhead::Entry *ReadAhead::waitFor(std::unique_lock<std::mutex> &lock, const c
       done(front);
     }
     // Not there (yet): wait while the thread may still come to it.
-    if (count_ > 0 || !running_ || stopping_ ||
+    if (count_ > 0 || !running_ || stopping_ || userBreak ||
         (cursor_[0] && compareWalkOrder(cursor_, name) > 0) || !copyName(waitName_, name, kNameMax)) {
       missed_++;
       return nullptr;
     }
     walkWaiting_ = true;
-    walkWakes_.wait(lock);
+    walkWakes_.wait_for(lock, kBreakPoll);
     walkWaiting_ = false;
   }
 }
@@ -280,18 +351,21 @@ void ReadAhead::done(Entry *entry) {
   entry->used = 0;
   head_ = (head_ + 1) % kQueueFiles;
   count_--;
-  if (threadWaiting_ && count_ <= kQueueFiles / 2 && queuedBytes_ <= kQueueBytes / 2)
+  if (threadWaiting_ && count_ <= queueFiles_ / 2 && queuedBytes_ <= queueBytes_ / 2)
     threadWakes_.notify_all();
 }
 
-bool ReadAhead::take(Coi *coi, bool *partial) {
+bool ReadAhead::take(Coi *coi, bool *partial, bool *gone) {
   *partial = false;
+  if (gone) *gone = false;
   std::unique_lock<std::mutex> lock(mutex_);
   Entry *e = waitFor(lock, coi->name());
   if (!e) return false;
-  if (e->folder) {
+  if (e->folder || e->gone) {
+    if (e->gone && gone) *gone = true;
+    if (e->gone) taken_++;
+    else missed_++;
     done(e);
-    missed_++;
     return false;
   }
   char *buffer = e->buffer;

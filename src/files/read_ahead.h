@@ -5,32 +5,50 @@
 #include <vector>
 
 #include "base/file_system.h"
+#include "files/walk_checks.h"
 
 class Coi;
 
 // Reads the files of a folder walk ahead of it, on a thread of its own, so that the walk's
 // thread spends its time on the text rather than waiting for the disk. The thread lists the
-// folders as the walk will and reads each file it meets whole (only its head when it may be
-// binary), into one bounded queue in walk order; the walk takes a folder's listing and a file's
-// bytes from there when it comes to them, and lists or reads whatever is not there itself. The
-// thread reads nothing but the files and folders; every decision and every message stays the
-// walk's.
+// folders as the walk will and reads each file that the walk will take whole (only its head when
+// it may be binary), into one bounded queue in walk order; the walk takes a folder's listing and
+// a file's bytes from there when it comes to them, and lists or reads whatever is not there
+// itself. The thread reads nothing but the files and folders; every decision and every message
+// stays the walk's.
+//
+// Neither side waits on the other for good: a waiting walk is woken as soon as its entry is
+// queued, the thread passed it, or the thread waits for room; a waiting thread when the walk made
+// room; and both waits look at userBreak while they wait.
 //
 // The thread takes its buffers from a pool that the walk gives them back to: two threads that
 // both allocate all the time wait for each other at the heap, and more so under Wine.
 class ReadAhead {
  public:
-  // Starts reading the tree under the local folder root in the walk's order: hidden and system
-  // entries only with hidden, sub-folders only with subFolders, files up to limit bytes. False
-  // (and nothing runs) when one already runs or no thread could be made.
+  // What the walk takes, so that nothing else is read: hidden and system entries only with
+  // hidden, sub-folders only with subFolders, files up to limit bytes, and the walk's own tests
+  // of a folder it enters and of a file it hands on (depth 0: a file of the root; null takes
+  // every one). links holds the trees the walk entered before this root.
+  struct Rules {
+    bool hidden = false;
+    bool subFolders = true;
+    int64_t limit = 0;
+    bool (*takesFolder)(const char *path) = nullptr;
+    bool (*takesFile)(const char *path, int depth) = nullptr;
+    const LinkedFolders *links = nullptr;
+  };
+  // Starts reading the tree under the local folder root in the walk's order. False (and nothing
+  // runs) when one already runs or no thread could be made.
+  bool begin(const char *root, const Rules &rules);
   bool begin(const char *root, bool hidden, bool subFolders, int64_t limit);
   // Stops the thread, waits for it and frees whatever nobody took.
   void end();
 
   // The bytes read ahead for the file (a local file of this walk): attached to it as its content,
   // true; partial is set when only its head was read. False when they were not read ahead (the
-  // caller reads the file itself). The content goes back with giveBack.
-  bool take(Coi *coi, bool *partial);
+  // caller reads the file itself), with gone set (when given) when the thread found the file
+  // deleted since its folder was listed. The content goes back with giveBack.
+  bool take(Coi *coi, bool *partial, bool *gone = nullptr);
   // Takes the content that take attached back from the Coi, for the thread to read into again.
   void giveBack(Coi *coi);
   // The listing read ahead for the folder, in the order of the walk: 1 and the entries, 0 when
@@ -41,6 +59,12 @@ class ReadAhead {
   int32_t taken() const { return taken_; }
   int32_t missed() const { return missed_; }
 
+  // For tests: the queue's limits from the next begin on (0 puts a default back), a call the
+  // thread makes before it reads a file, and whether the walk waits now.
+  void setQueueLimits(int files, int64_t bytes);
+  void (*beforeRead)(const char *name) = nullptr;
+  bool walkWaiting();
+
   ReadAhead();
 
  private:
@@ -49,17 +73,13 @@ class ReadAhead {
   static constexpr int64_t kQueueBytes = 64 << 20;
   static constexpr int kClasses = 12;  // buffer sizes from 64 KB to 128 MB
   static constexpr int64_t kPoolBytes = 96 << 20;
-  // A waiting walk is woken when this much has come (or what it waits for will not come), so
-  // that it works through a batch while the thread reads the next one, rather than the two
-  // taking turns at every file.
-  static constexpr int kWakeFiles = 32;
-  static constexpr int64_t kWakeBytes = 4 << 20;
 
   struct Entry {
     char name[kNameMax];
     bool folder;
     bool listed;  // a folder that could be listed
     bool whole;   // a file read whole
+    bool gone;    // a file deleted since its folder was listed
     char *buffer;
     int64_t used;
     int sizeClass;
@@ -70,14 +90,19 @@ class ReadAhead {
   void run();
   void readFolder(const char *folder, int depth);
   void readFile(const char *name, int64_t size);
+  void queueGone(const char *name);
   // Moves the cursor to the name and waits for a free place and, for a file, room in the queue;
   // the place, or null when the thread is to stop. With the mutex held.
   Entry *placeFor(std::unique_lock<std::mutex> &lock, const char *name, int64_t size);
-  void wakeWalkWhenDue();  // with the mutex held
+  // After the cursor moved or an entry was queued: wakes a walk that waits for what the thread
+  // now went past or put in. With the mutex held.
+  void wakeWalkWhenDue();
+  void queued();  // the place behind the queue is filled; with the mutex held
   // The entry of the name at the front of the queue, everything before it dropped; null when it
   // will not come. With the mutex held; the entry stays in the queue until done.
   Entry *waitFor(std::unique_lock<std::mutex> &lock, const char *name);
   void done(Entry *entry);  // with the mutex held
+  bool stopAsked() const;   // with the mutex held
   char *pooledBuffer(int sizeClass);  // with the mutex held; may give null
   void pool(char *buffer, int sizeClass);  // with the mutex held
   void freeAll();
@@ -87,14 +112,17 @@ class ReadAhead {
   Entry *ring_ = nullptr;  // kQueueFiles places
   int head_ = 0, count_ = 0;
   int64_t queuedBytes_ = 0;
+  int queueFiles_ = kQueueFiles, nextQueueFiles_ = kQueueFiles;
+  int64_t queueBytes_ = kQueueBytes, nextQueueBytes_ = kQueueBytes;
   std::vector<char *> free_[kClasses];
   int64_t pooledBytes_ = 0;
   std::vector<std::vector<FsFindRecord>> levels_;  // the thread's own copy of each folder walked
   char root_[kNameMax] = {};
   char cursor_[kNameMax] = {};    // what the thread reads or lists now; empty before it started
   char waitName_[kNameMax] = {};  // what the walk waits for
-  bool hidden_ = false, subFolders_ = true;
-  int64_t limit_ = 0;
+  Rules rules_;
+  LinkedFolders links_;      // the thread's own
+  VanishedFiles vanished_;   // the thread's own
   bool running_ = false;  // the thread is inside
   bool walking_ = false;  // from begin to end
   bool stopping_ = false;

@@ -3,16 +3,19 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "base/app_log.h"
 #include "base/file_system.h"
 #include "base/messages.h"
 #include "base/progress.h"
 #include "base/tables.h"
 #include "base/text_match.h"
 #include "base/tool_settings.h"
+#include "base/user_break.h"
 #include "files/binary_text.h"
 #include "files/coi.h"
 #include "files/file_set.h"
 #include "files/read_ahead.h"
+#include "files/walk_checks.h"
 
 SnapLineSinkFn snapLineSink = nullptr;
 LoadProgressHookFn loadProgressHook = nullptr;
@@ -25,6 +28,7 @@ std::atomic<uint8_t> snapLoadFlag{0};
 const char *linePrefix = ":file:";
 std::atomic<int64_t> loadedBytes{0};
 FILE *snapOutputFile = nullptr;
+VanishedFiles &walkVanished = *new VanishedFiles;
 
 namespace {
 
@@ -52,6 +56,21 @@ int showProgress(Coi *coi, const char *action, const char *name) {
                        (unsigned)toolSettings.snapLineCount, (unsigned)loadedMegabytes());
   progressLine.setStatus(action, name, nullptr, 2);
   return 0;
+}
+
+// A local file deleted since its folder was listed: said as an unreadable one is, and counted.
+int snapVanished(Coi *coi) {
+  printWarning("cannot read.24: %s%s\n", coi->name(), " (deleted since its folder was listed)");
+  loadOmissions.vanished++;
+  return scanCounter.redrawDue() ? showProgress(coi, "skip", coi->name()) : 0;
+}
+
+// The line that ends a file loaded in part: how much of it the text holds, and why.
+int snapCutLine(int32_t lines, int64_t bytes, int64_t total, const char *reason) {
+  char line[200];
+  snprintf(line, sizeof line, "%s%lld lines and %lld of %lld bytes: %s]", kCutLineStart,
+           (long long)lines, (long long)bytes, (long long)total, reason);
+  return snapOut(line, 0, 1);
 }
 
 // The next piece of the line reader. A line of exactly the piece length leaves only its LF to
@@ -166,6 +185,8 @@ int snapBinary(Coi *coi, bool binary, const char *header, bool *loaded) {
   if (load && skipFileHook && skipFileHook(name)) load = false;
   *loaded = load;
   if (!load) {
+    if (binary && isArchiveName(name) && !(toolSettings.arc && toolSettings.archiveSupport))
+      loadOmissions.archives++;
     int rc = 0;
     if (scanCounter.countSkipped(name)) rc = showProgress(coi, "skip", name);
     return rc;
@@ -190,12 +211,16 @@ int snapBinary(Coi *coi, bool binary, const char *header, bool *loaded) {
 }
 
 // A text file through the line reader; empty stays set when it could not be read or had no
-// line.
+// line. An empty file gives nothing at all in a walk (its closing line would land in the file
+// before it), and its header with a note when it was named alone. A file whose lines the sink
+// stopped taking, or whose body ended before its announced size, ends with its cut line.
 int snapText(Coi *coi, const char *header, const char *prefix, bool *empty) {
   static thread_local char buffer[kSnapLineBuffer];
   const char *name = coi->name();
   *empty = true;
   if (coi->open("rb") != 0) {
+    if (!coi->isNet() && !coi->isZipEntry() && walkVanished.confirmGone(name))
+      return snapVanished(coi);
     printWarning("cannot read.24: %s%s\n", name, coi->errorDetail());
     return 0;
   }
@@ -204,9 +229,10 @@ int snapText(Coi *coi, const char *header, const char *prefix, bool *empty) {
   buffer[0] = '\'';
   piece[0] = 0;
   int rc = 0;
-  int32_t lineNumber = 0;
+  int32_t lineNumber = 0, keptLines = 0;
+  int64_t keptBytes = 0;
+  bool cut = false, refused = false;
   const int wrap = toolSettings.wrapColumns;
-  bool cut = false;
   for (;;) {
     int n = readSnapPiece(coi, piece, cut);
     if (n <= 0) break;
@@ -225,16 +251,42 @@ int snapText(Coi *coi, const char *header, const char *prefix, bool *empty) {
       *empty = false;
       rc |= snapOut(header, 0, 1);
       rc |= snapOut(name, 0, 1);
+      if (rc) break;
     }
+    int lineRc;
     if (wrap > 0 && (endsWithLf(text, length) ? length - 1 : length) > wrap)
-      rc |= snapWrapped(text, length, wrap);
+      lineRc = snapWrapped(text, length, wrap);
     else
-      rc |= snapOut(text, length, endsWithLf(text, length) ? 0 : 1);
+      lineRc = snapOut(text, length, endsWithLf(text, length) ? 0 : 1);
+    rc |= lineRc;
+    // A stop by the user is no cut: the load ends there as asked.
+    refused = lineRc != 0 && lineRc < toolSettings.stopThreshold && !userBreak;
+    if (rc) break;
+    keptLines = lineNumber;
+    keptBytes = (int64_t)coi->lineBytesTaken();
     loadedBytes += n;
     if (scanCounter.redrawDue()) rc |= showProgress(coi, "snap", name);
     if (rc) break;
   }
   coi->close();
+  if (*empty) {
+    if (!singleFileLoadFlag) return rc;
+    rc |= snapOut(header, 0, 1);
+    rc |= snapOut(name, 0, 1);
+    printNote("empty file: %s\n", name);
+  }
+  if (refused) {
+    snapCutLine(keptLines, keptBytes, coi->getSize(),
+                outOfMemoryFlag ? "out of memory" : "the text could not be stored");
+    printError("%s cut after %lld lines: not all of it could be loaded\n", name,
+               (long long)keptLines);
+  } else if (rc == 0 && coi->bodyMissing() > 0) {
+    const int64_t announced = coi->getSize();
+    const int64_t missing = coi->bodyMissing();
+    rc |= snapCutLine(lineNumber, announced - missing, announced, "the server sent no more");
+    printError("%s cut: the server sent %lld of %lld bytes\n", name,
+               (long long)(announced - missing), (long long)announced);
+  }
   rc |= snapOut("", 0, 1);
   return rc;
 }
@@ -315,12 +367,16 @@ int snapFile(Coi *coi) {
     return 9;
   }
   ContentReleaseGuard guard(coi);
+  OutOfMemoryContext loading(coi->name());
   // One open per file: the binary detection and the readers below then work from memory. In a
-  // folder walk the bytes were mostly read ahead already.
-  bool head = false;
+  // folder walk the bytes were mostly read ahead already; a file deleted since its folder was
+  // listed is known as such without an open.
+  bool head = false, gone = false;
   bool local = !coi->hasContent() && !coi->isNet() && !coi->isZipEntry() && !coi->isArchive(false);
-  if (local && readAhead.take(coi, &head))
+  if (local && readAhead.take(coi, &head, &gone))
     guard.lent(true);
+  else if (local && (gone || walkVanished.knownGone(coi->name())))
+    return snapVanished(coi);
   else
     coi->preloadContent(kPreloadLimit);
   const char *prefix = currentPrefix();

@@ -52,6 +52,14 @@ constexpr int64_t kPreloadLimit = 64 << 20;
 constexpr int kSnapMaxPiece = 4086;
 constexpr int kHeaderColumn = 78;
 
+// A file that could not be loaded whole ends with a line of its own that says so: the lines and
+// bytes it holds, of how many, and why. It begins with this text.
+constexpr const char *kCutLineStart = "[cut after ";
+
+// The walk's record of files deleted since their folder was listed (cleared by each walk).
+class VanishedFiles;
+extern VanishedFiles &walkVanished;
+
 // One file as snapshot lines: 0 done or skipped, 1 vetoed by skipFileHook, 9 write error,
 // otherwise the OR of the sink and hook results (19 when the viewer stops).
 int snapFile(Coi *coi);

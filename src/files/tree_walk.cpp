@@ -25,6 +25,7 @@
 #include "files/read_ahead.h"
 #include "files/selection_trace.h"
 #include "files/snapshot_loader.h"
+#include "files/walk_checks.h"
 
 int32_t commandType = 0;
 std::atomic<int32_t> walkAbort{0};
@@ -39,6 +40,32 @@ int32_t refDirsMissing = 0;
 namespace {
 
 constexpr int kPathSize = 4096;
+
+// The trees this walk entered, so that a link back into one is not followed.
+LinkedFolders walkLinks;
+
+// What the walk below takes, for its read-ahead: a folder it enters, a file it hands to the
+// per-file step (depth 0: a file of the root).
+bool walkTakesFolder(const char *path) { return matchDirMasks(path, true, false) != 0; }
+
+bool walkTakesFile(const char *path, int depth) {
+  if (toolSettings.justDirs || (depth == 0 && rootMaskFlag)) return false;
+  // With archive walking an archive is read as a folder, through its reader.
+  if (toolSettings.arc && toolSettings.archiveSupport && isArchiveName(path)) return false;
+  return matchDirMasks(path, toolSettings.broad != 0, true) && matchFileMasks(path) > 0;
+}
+
+// A folder or file of a listing that the system would not open by the name it has.
+bool skipsUnopenable(Coi *entry) {
+  if (entry->isNet() || entry->isZipEntry()) return false;
+  const char *slash = strrchr(entry->name(), '\\');
+  const char *reason = unopenableNameReason(slash ? slash + 1 : entry->name());
+  if (!reason) return false;
+  printWarning("cannot read: %s (its name holds %s)\n", entry->name(), reason);
+  if (!loadOmissions.nameReason) loadOmissions.nameReason = reason;
+  loadOmissions.names++;
+  return true;
+}
 
 bool userAborted() { return userAbortRequested(toolSettings.quiet != 0, false); }
 
@@ -302,13 +329,20 @@ int walkFiles(Coi *coi, int depth, int32_t *files, FileList *list, int32_t *fold
   Coi *entry = nullptr;
   if (isFolder) {
     if (openDir(coi) != 0) {
+      loadOmissions.folders++;
       if (toolSettings.verbose > 1) printNote("cannot read dir: %s\n", coi->name());
       return 0;
     }
     opened = true;
     entry = nextEntry(coi);
     if (!entry) {
-      if (toolSettings.verbose > 1) printNote("empty dir: %s\n", coi->name());
+      // The end of a load counts the folders that could not be read.
+      if (coi->listingFailed()) {
+        loadOmissions.folders++;
+        if (toolSettings.verbose > 1) printNote("cannot read dir: %s\n", coi->name());
+      } else if (toolSettings.verbose > 1) {
+        printNote("empty dir: %s\n", coi->name());
+      }
       closeDir(coi);
       return 0;
     }
@@ -331,18 +365,27 @@ int walkFiles(Coi *coi, int depth, int32_t *files, FileList *list, int32_t *fold
         toolSettings.hiddenDirsSkipped++;
       else
         toolSettings.hiddenFilesSkipped++;
+    } else if (entry != coi && skipsUnopenable(entry)) {
+      // Said and counted.
     } else if (entry != coi && entry->computeDirFlag()) {
-      if (matchDirMasks(entry->name(), true, false)) {
-        // Addresses and folder entries of archives are not descended into; nested archives are.
-        bool real = !entry->isNet() && entry->isZipEntry() != 2;
-        bool noFollow = toolSettings.noFollow && entry->isNoFollowDir();
+      // Addresses and folder entries of archives are not descended into; nested archives are.
+      bool real = !entry->isNet() && entry->isZipEntry() != 2;
+      bool noFollow = toolSettings.noFollow && entry->isNoFollowDir();
+      bool descend = real && toolSettings.withSub && !noFollow;
+      bool local = !entry->isNet() && !entry->isZipEntry() && !entry->isArchive(false);
+      bool kept = matchDirMasks(entry->name(), true, false) != 0;
+      if (kept && descend && local && !walkLinks.enter(entry->name(), entry->isLinkedDir())) {
+        printNote("folder reached again through a link, not loaded again: %s\n", entry->name());
+      } else if (kept) {
         int32_t subFiles = 0, subFolders = 0;
         int64_t subBytes = 0, subValue = 0, subNewest = 0;
         FileList subList;
         int subRc = 0;
-        if (real && toolSettings.withSub && !noFollow)
+        if (descend) {
           subRc = walkFiles(entry, depth + 1, &subFiles, &subList, &subFolders, &subBytes,
                             &subValue, &subNewest);
+          if (local) walkLinks.leave();
+        }
         (*folders)++;
         if (stops(subRc)) {
           stop = true;
@@ -393,6 +436,8 @@ int walkFiles(Coi *coi, int depth, int32_t *files, FileList *list, int32_t *fold
 int walkAllTrees(int32_t type, int32_t *files, int32_t *folders, int64_t *bytes) {
   if (walkAbort) return 9;
   commandType = type;
+  walkLinks.clear();
+  walkVanished.clear();
   if (commandChain.haveInFiles) {
     if (commandChain.fileCount() > 0)
       return walkFileTable(commandChain.filesIn, type, files, bytes, folders);
@@ -421,10 +466,21 @@ int walkAllTrees(int32_t type, int32_t *files, int32_t *folders, int64_t *bytes)
     int32_t f = 0, d = 0;
     int64_t b = 0, value = 0, newest = 0;
     // A snapshot of a local folder reads its files ahead on a second thread.
-    bool ahead = type == CMD_SNAPSHOT && !coi->isNetOrArchive(true) && coi->isDir() &&
-                 readAhead.begin(coi->name(), toolSettings.withHidden != 0,
-                                 toolSettings.withSub != 0, kPreloadLimit);
+    const bool localFolder = !coi->isNetOrArchive(true) && coi->isDir();
+    bool ahead = false;
+    if (type == CMD_SNAPSHOT && localFolder) {
+      ReadAhead::Rules rules;
+      rules.hidden = toolSettings.withHidden != 0;
+      rules.subFolders = toolSettings.withSub != 0;
+      rules.limit = kPreloadLimit;
+      rules.takesFolder = walkTakesFolder;
+      rules.takesFile = walkTakesFile;
+      rules.links = &walkLinks;
+      ahead = readAhead.begin(coi->name(), rules);
+    }
+    if (localFolder) walkLinks.enter(coi->name(), false);
     rc = walkFiles(coi, 0, &f, &list, &d, &b, &value, &newest);
+    if (localFolder) walkLinks.leave();
     if (ahead) readAhead.end();
     if (stops(rc, &windowDone)) {
       release(coi);
@@ -528,6 +584,7 @@ bool nextInputName(char *line, int size) {
 int walkInputTrees(int32_t type, int32_t *files, int64_t *bytes) {
   (void)type;
   if (walkAbort) return 9;
+  walkLinks.clear();
   fileSet.selectRoot(0);
   char line[kPathSize];
   while (nextInputName(line, sizeof line)) {
@@ -537,7 +594,10 @@ int walkInputTrees(int32_t type, int32_t *files, int64_t *bytes) {
     FileList list;
     int32_t folders = 0;
     int64_t value = 0, newest = 0;
+    const bool localFolder = !coi->isNetOrArchive(true) && coi->isDir();
+    if (localFolder) walkLinks.enter(coi->name(), false);
     int rc = walkFiles(coi, 0, files, &list, &folders, bytes, &value, &newest);
+    if (localFolder) walkLinks.leave();
     if (stops(rc)) {
       release(coi);
       return rc;

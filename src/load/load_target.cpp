@@ -11,9 +11,11 @@
 #include "base/user_break.h"
 #include "files/archive_entry.h"
 #include "files/coi.h"
+#include "files/coi_io.h"
 #include "files/file_set.h"
 #include "base/file_system.h"
 #include "files/snapshot_loader.h"
+#include "files/walk_checks.h"
 #include "base/app_log.h"
 #include "config/config_file.h"
 #include "config/program_switches.h"
@@ -388,6 +390,7 @@ void reportLoadSummary() {
   logMessage("total %lu files, %lu lines, %lu mb.", static_cast<unsigned long>(mainText.fileCount()),
              static_cast<unsigned long>(mainText.textLineCount()),
              static_cast<unsigned long>(mainText.totalMegabytes()));
+  reportLoadOmissions();
   if (!summaryFirst) return;
   summaryFirst = 0;
   if (archiveExtractMs > 0)
@@ -400,6 +403,20 @@ void reportLoadSummary() {
                static_cast<long>(tabSizeDetector.counts[5]),
                static_cast<long>(tabSizeDetector.counts[8]));
   }
+}
+
+void reportLoadOmissions() {
+  // What the load left out, one line a kind; the warnings of each file went to the log before.
+  if (int32_t n = loadOmissions.archives)
+    logMessage("![note] %ld archives not opened: give -arc, or set loadzips, to load their files",
+               static_cast<long>(n));
+  if (int32_t n = loadOmissions.folders)
+    logMessage("![note] %ld folders could not be read", static_cast<long>(n));
+  if (int32_t n = loadOmissions.names)
+    logMessage("![note] %ld files not loaded: their names hold %s", static_cast<long>(n),
+               loadOmissions.nameReason ? loadOmissions.nameReason : "characters that cannot be used");
+  if (int32_t n = loadOmissions.vanished)
+    logMessage("![note] %ld files were deleted while the load ran", static_cast<long>(n));
 }
 
 void resetLoadStats(int32_t mode) {
@@ -415,6 +432,8 @@ void resetLoadStats(int32_t mode) {
   lastSpeedSecond = 0;
   resetScanCounter();
   resetTransferStats();
+  loadOmissions.reset();
+  localBytesRead = 0;
   loadShowBuffer.mode = mode;
   loadShowBuffer.startTick = loadStartTick;
 }

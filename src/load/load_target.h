@@ -96,6 +96,8 @@ void dropLoadTargetSince(int64_t mark, const char *archiveName);
 // 0 to go on, 19 to stop; asks once when the load reaches the configured limit.
 int askLoadLimit(int32_t megabytes);
 void reportLoadSummary();
+// The lines of reportLoadSummary that count what the load left out, by kind.
+void reportLoadOmissions();
 void resetLoadStats(int32_t mode);
 void armLoadTimers();
 int32_t nextLoadNumber();

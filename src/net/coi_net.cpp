@@ -272,6 +272,7 @@ int Coi::openHttp(const char *mode) {
   if (!isOnHttp() || strcmp(mode, "rb") != 0) return 9;
   CoiOpenState *os = openState();
   if (os->acquireHttp(name()) != 0) return 9;
+  os->bodyMissing = 0;
   int rc = os->httpClient->openGet(name(), this);
   if (rc == 0) os->isOpen = 1;
   return rc;
@@ -284,7 +285,10 @@ int64_t Coi::readHttp(char *buffer, int64_t length) {
     return 0;
   }
   if (length > 0x40000000) length = 0x40000000;
-  return os->httpClient->readBody(buffer, (int)length);
+  int got = os->httpClient->readBody(buffer, (int)length);
+  // Kept with the Coi past the close: the loader marks the text as cut.
+  if (os->httpClient->bodyMissing() > 0) os->bodyMissing = os->httpClient->bodyMissing();
+  return got;
 }
 
 int Coi::closeHttp() {

@@ -58,6 +58,7 @@ void HttpClient::reset() {
   chunked_ = 0;
   chunkEnd_ = 0;
   bodyLeft_ = -1;
+  bodyMissing_ = 0;
   chunkBuffer_ = nullptr;
   chunkCapacity_ = 0;
   chunkHeld_ = 0;
@@ -198,6 +199,7 @@ int HttpClient::readHead(int *status, const char *url, Coi *coi) {
   chunked_ = 0;
   chunkEnd_ = 0;
   bodyLeft_ = -1;
+  bodyMissing_ = 0;
   char *line = connection_->readLine(nullptr, 0);
   if (!line) return 0;
   const char *p = line;
@@ -387,6 +389,7 @@ int HttpClient::readBody(char *buffer, int size) {
       bodyLeft_ -= got;
       if (got < want && !userBreak) {
         printError("http: incomplete body read, %lld bytes missing", (long long)bodyLeft_);
+        bodyMissing_ = bodyLeft_;
         bodyLeft_ = 0;
       }
     }

@@ -43,6 +43,9 @@ class HttpClient : public tcpcore {
   int openGet(const char *url, Coi *coi);
   // Body bytes of the open answer, chunked or not; 0 at the end or on error.
   int readBody(char *buffer, int size);
+  // The bytes of the current plain body that never came: the connection ended before its
+  // Content-Length was reached. 0 otherwise.
+  int64_t bodyMissing() const { return bodyMissing_; }
   int readRaw(char *buffer, int size);
   // The whole answer body of a GET into a new buffer (a zero byte behind it); 0 or 9.
   int download(const char *url, int64_t maximum, char **buffer, int64_t *size);
@@ -83,6 +86,7 @@ class HttpClient : public tcpcore {
   uint8_t chunked_ = 0;
   uint8_t chunkEnd_ = 0;  // the chunked body ended (or broke): later reads give nothing
   int64_t bodyLeft_ = -1;  // bytes of a plain body still due by its Content-Length; -1 unknown
+  int64_t bodyMissing_ = 0;  // bytes of it that never came
   char *chunkBuffer_ = nullptr;
   int32_t chunkCapacity_ = 0;
   int32_t chunkHeld_ = 0;

@@ -19,6 +19,7 @@
 
 
 int32_t EditorBuffer::liveBuffers = 0;
+int64_t textBufferLimit = 0;
 
 EditorBuffer::EditorBuffer() { liveBuffers++; }
 EditorBuffer::~EditorBuffer() { liveBuffers--; }
@@ -45,6 +46,9 @@ namespace {
 const char kNullLine[] = "[null2]";
 const char kNullClassLine[] = "[null9]";
 constexpr int64_t kLoadLineMax = 4086;
+// Room kept behind the text, so that a block whose buffer could not grow still takes the line
+// that says its file was cut, and its closing line.
+constexpr int64_t kGrowReserve = 256;
 
 bool isBlankText(const char *text, int64_t length) {
   for (int64_t i = 0; i < length; i++)
@@ -111,6 +115,8 @@ void TextBlock::freeText() {
   ownsText = 0;
   length = 0;
   capacity = 0;
+  sizedFromFile = 0;
+  growFailed = 0;
 }
 
 void TextBlock::reset(int level) {
@@ -166,6 +172,8 @@ int TextBlock::grow(int64_t newCapacity) {
     logError(2, "int. #2912281");
     return 9;
   }
+  if (textBufferLimit > 0 && newCapacity > textBufferLimit)
+    return reportOutOfMemory(31021, newCapacity) + 9;
   // An own buffer is resized in place where the heap can, else moved by the heap.
   bool own = ownsText && text;
   char *buffer = static_cast<char *>(own ? realloc(text, static_cast<size_t>(newCapacity))
@@ -185,15 +193,18 @@ void TextBlock::reserveForHeader(const char *headerLine) {
   int64_t size = 0;
   for (const char *p = at + 6; *p >= '0' && *p <= '9' && size < (int64_t{1} << 40); p++)
     size = size * 10 + (*p - '0');
-  // A blank before each LF, the header and the name line; beyond it the block grows as ever.
+  // A blank before each LF, the header and the name line; beyond it the block grows by a
+  // quarter at a time.
   int64_t want = size + size / 16 + 600;
-  if (size <= 0 || size > (int64_t{64} << 20)) return;
+  if (size <= 0 || want > static_cast<int64_t>(SIZE_MAX / 2)) return;
+  if (textBufferLimit > 0 && want > textBufferLimit) return;
   char *buffer = static_cast<char *>(malloc(static_cast<size_t>(want)));
   if (!buffer) return;
   buffer[0] = '\0';
   text = buffer;
   ownsText = 1;
   capacity = want;
+  sizedFromFile = 1;
 }
 
 int TextBlock::addText(const char *add, int lineMode, int64_t len) {
@@ -209,11 +220,18 @@ int TextBlock::addParts(const char *head, int64_t headLength, const char *tail, 
     return 9;
   }
   int64_t len = headLength + tailLength;
-  if (capacity == 0 || length + len > capacity - 20) {
+  if (growFailed) {
+    // Only what fits: the cut line and the closing line, which the room behind the text holds.
+    if (length + len + 3 > capacity) return 9;
+  } else if (capacity == 0 || length + len > capacity - kGrowReserve) {
     int64_t increment = capacity == 0            ? 4096
+                        : sizedFromFile          ? capacity * 5 / 4
                         : capacity >= 300000000 ? capacity * 15 / 10
                                                 : capacity * 20 / 10;
-    if (grow(len + 10 + increment)) return 9;
+    if (grow(len + 10 + increment)) {
+      growFailed = 1;
+      return 9;
+    }
   }
   // Room for the text, a blank, an LF and the terminator.
   if (length + len + 3 > capacity) {

@@ -42,6 +42,12 @@ class EditorBuffer {
 // family of the file.
 //
 // Text buffers are malloc'ed; a buffer handed to loadFileText is taken over and freed with free.
+class TextBlock;
+
+// For tests: a text buffer larger than this many bytes cannot be had, as if the heap had no
+// room for it; 0 (the default) sets no limit.
+extern int64_t textBufferLimit;
+
 class TextBlock {
  public:
   explicit TextBlock(TextStore *owner);
@@ -58,7 +64,8 @@ class TextBlock {
                int lineMode);
   int grow(int64_t newCapacity);
   // Room, where the heap has it, for the file that a header line announces with its size, so
-  // that an empty block need not grow line by line; nothing else changes.
+  // that an empty block need not grow line by line, and a large one is not moved by the heap
+  // or asked to double beside itself; nothing else changes.
   void reserveForHeader(const char *headerLine);
   // Ends adding and builds the line index; stamps the block from the file when the header line
   // gave no time and size.
@@ -150,6 +157,12 @@ class TextBlock {
   int32_t firstLine = 0;
   int32_t endLine = 0;
   int32_t languageIndex = -1;
+  // The buffer was sized from the file's announced size: should the lines still need more, it
+  // grows by a quarter rather than by doubling.
+  uint8_t sizedFromFile = 0;
+  // The buffer could not grow: what still fits in the room kept behind the text (the line that
+  // says the file was cut, and the closing line) goes in, nothing else; no growth is tried again.
+  uint8_t growFailed = 0;
 
  private:
   bool carriesPrefix(int32_t index) const;

@@ -71,7 +71,10 @@ class TempTree {
       do {
         if (!strcmp(rec.name, ".") || !strcmp(rec.name, "..")) continue;
         std::string child = folder + "\\" + rec.name;
-        if (rec.attributes & FS_ATTR_DIRECTORY) {
+        if (rec.attributes & FS_ATTR_REPARSE_POINT) {
+          // A link goes, never what it leads to.
+          if (fsRemoveFile(child.c_str()) != 0) fsRemoveDir(child.c_str());
+        } else if (rec.attributes & FS_ATTR_DIRECTORY) {
           removeAll(child);
         } else {
           uint32_t err = 0;

@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
 #include <vector>
+
+#include "base/clock.h"
+#include "files/walk_checks.h"
 
 #include "base/user_break.h"
 #include "files/coi.h"
@@ -11,6 +15,9 @@
 #include "files/coi_io.h"
 #include "files/snapshot_loader.h"
 #include "files/tree_walk.h"
+#ifndef _WIN32
+#include <unistd.h>
+#endif
 #include "files_test_support.h"
 #include "snap_test_support.h"
 
@@ -27,8 +34,40 @@ class ReadAheadTest : public LoaderTest {
  protected:
   void TearDown() override {
     readAhead.end();
+    readAhead.setQueueLimits(0, 0);
+    readAhead.beforeRead = nullptr;
     userBreak = 0;
     LoaderTest::TearDown();
+  }
+  // Before the thread reads its first file, it waits (up to 10 s) until the walk waits for
+  // that file: the walk is then sure to wait while the queue fills.
+  static std::atomic<int> &readsSeen() {
+    static std::atomic<int> n{0};
+    return n;
+  }
+  static void holdFirstReadForTheWalk(const char *) {
+    if (readsSeen()++ > 0) return;
+    for (int i = 0; i < 1000 && !readAhead.walkWaiting(); i++) sleepMs(10);
+  }
+  // A text file of the size (at least 2 bytes): lines of 50 bytes and a last one of 50 to 99.
+  static std::string textOfSize(size_t size) {
+    std::string text;
+    while (size - text.size() >= 100) text += std::string(49, 'w') + "\n";
+    text += std::string(size - text.size() - 1, 'v') + "\n";
+    return text;
+  }
+  static size_t linesOfSize(size_t size) { return size < 100 ? 1 : size / 50; }
+  // The content lines of a snapshot walk: every line but headers, names and closing lines.
+  static size_t contentLines() {
+    size_t n = 0;
+    for (const std::string &l : SinkCapture::lines())
+      if (!l.empty() && l.compare(0, 6, ":file:") != 0 && l.find("bvfo") == std::string::npos) n++;
+    return n;
+  }
+  int walkSnapshot() {
+    int32_t files = 0, folders = 0;
+    int64_t bytes = 0;
+    return runWalkAllTrees(CMD_SNAPSHOT, &files, &folders, &bytes);
   }
   // A tree whose files and folders alternate in the listing order, with a hidden file, a file
   // too large for the limit below and a large file that starts like a binary one.
@@ -149,5 +188,175 @@ TEST_F(ReadAheadTest, ASnapshotWalkTakesEveryFileFromTheReadAhead) {
     if (!l.empty() && l.find_first_not_of("x ") == std::string::npos) xs += l.size();
   EXPECT_GT(xs, static_cast<size_t>(PRELOAD_HEAD));
 }
+
+// The walk waits for the first file while the thread fills the queue up to its limits, in bytes
+// and in places (a listing takes a place too), just below, at and just above them, with the files
+// at the first places of the walk. Whatever the thread finds no room for, the walk must be woken
+// to make room: each walk ends (the runner's limit would catch a hang) with every line.
+TEST_F(ReadAheadTest, AQueueAtItsLimitsNeverHoldsTheWaitingWalk) {
+  constexpr int64_t kBytes = 4000;
+  struct Case {
+    const char *what;
+    int places;
+    std::vector<std::pair<std::string, size_t>> files;
+  } cases[] = {
+      {"bytes: limit - 1", 100, {{"a.txt", 1000}, {"b.txt", 2999}}},
+      {"bytes: limit", 100, {{"a.txt", 1000}, {"b.txt", 3000}}},
+      {"bytes: limit + 1", 100, {{"a.txt", 1000}, {"b.txt", 3001}}},
+      {"bytes: after a small file", 100, {{"a.txt", 50}, {"b.txt", 1000}, {"c.txt", 2951}}},
+      {"bytes: in the first folder", 100, {{"d\\a.txt", 1000}, {"d\\b.txt", 3001}, {"e.txt", 100}}},
+      {"places: limit - 1", 4, {{"a.txt", 100}, {"b.txt", 100}}},
+      {"places: limit", 4, {{"a.txt", 100}, {"b.txt", 100}, {"c.txt", 100}}},
+      {"places: limit + 1", 4, {{"a.txt", 100}, {"b.txt", 100}, {"c.txt", 100}, {"d.txt", 100}}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    TempTree t;
+    size_t lines = 0;
+    for (const auto &f : c.files) {
+      if (f.first.find('\\') != std::string::npos) t.dir(f.first.substr(0, f.first.find('\\')));
+      t.file(f.first, textOfSize(f.second));
+      lines += linesOfSize(f.second);
+    }
+    resetFileSet();
+    ASSERT_EQ(parse("-dir \"" + t.root() + "\""), 0);
+    readAhead.setQueueLimits(c.places, kBytes);
+    readsSeen() = 0;
+    readAhead.beforeRead = holdFirstReadForTheWalk;
+    SinkCapture sink;
+    EXPECT_EQ(walkSnapshot(), 0);
+    EXPECT_EQ(contentLines(), lines);
+    EXPECT_EQ(readAhead.missed(), 0);
+  }
+}
+
+#ifndef _WIN32
+// The folder of the first report: a small file and one of 64 MiB less 200 bytes, with the queue's
+// own limits.
+TEST_F(ReadAheadTest, ASmallFileBeforeOneJustBelowTheQueueSizeLoadsBoth) {
+  tree.file("a.txt", textOfSize(960));
+  tree.file("b.txt", textOfSize((64 << 20) - 200));
+  ASSERT_EQ(parse("-dir \"" + tree.root() + "\""), 0);
+  static std::atomic<int64_t> lines{0};
+  lines = 0;
+  snapLineSink = [](const char *, int, int) {
+    lines++;
+    return 0;
+  };
+  EXPECT_EQ(walkSnapshot(), 0);
+  snapLineSink = nullptr;
+  // Header, name and closing line of each file around its lines.
+  EXPECT_EQ(lines.load(), static_cast<int64_t>(linesOfSize(960) + linesOfSize((64 << 20) - 200) + 6));
+}
+#endif
+
+// With masks the thread reads only what the walk keeps: the bytes read from files stay close to
+// the bytes loaded.
+TEST_F(ReadAheadTest, AMaskedLoadReadsLittleMoreThanItKeeps) {
+  tree.dir("doc");
+  tree.dir("src");
+  for (int i = 0; i < 3; i++) {
+    tree.file("doc\\big" + std::to_string(i) + ".txt", textOfSize(300000));
+    tree.file("src\\large" + std::to_string(i) + ".txt", textOfSize(200000));
+    tree.file("src\\s" + std::to_string(i) + ".css", textOfSize(3000));
+  }
+  tree.file("doc\\d.css", textOfSize(3000));
+  struct Case {
+    const char *masks;
+    int64_t kept;
+  } cases[] = {{"-file .css", 4 * 3000}, {"!doc", 3 * 203000}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.masks);
+    resetFileSet();
+    ASSERT_EQ(parse("-dir \"" + tree.root() + "\" " + c.masks), 0);
+    localBytesRead = 0;
+    loadedBytes = 0;
+    SinkCapture sink;
+    EXPECT_EQ(walkSnapshot(), 0);
+    EXPECT_EQ(loadedBytes.load(), c.kept);
+    EXPECT_LE(localBytesRead.load(), c.kept * 11 / 10);
+  }
+}
+
+// Files deleted after the thread listed their folder: each is said and counted, the others load.
+TEST_F(ReadAheadTest, FilesDeletedAfterTheListingAreSaidAndCounted) {
+  std::vector<std::string> paths;
+  for (int i = 0; i < 40; i++)
+    paths.push_back(tree.file("f" + std::to_string(100 + i) + ".txt", "line " + std::to_string(i) + "\n"));
+  ASSERT_EQ(parse("-dir \"" + tree.root() + "\""), 0);
+  static std::vector<std::string> *deleteThese = nullptr;
+  std::vector<std::string> second(paths.begin() + 20, paths.end());
+  deleteThese = &second;
+  readAhead.beforeRead = [](const char *) {
+    if (!deleteThese) return;
+    for (const std::string &p : *deleteThese) fsRemoveFile(p.c_str());
+    deleteThese = nullptr;
+  };
+  loadOmissions.reset();
+  SinkCapture sink;
+  EXPECT_EQ(walkSnapshot(), 0);
+  EXPECT_EQ(contentLines(), 20u);
+  EXPECT_EQ(loadOmissions.vanished.load(), 20);
+  Strings warnings = texts(MSG_WARNING);
+  ASSERT_EQ(warnings.size(), 20u);
+  EXPECT_EQ(warnings[0], "cannot read.24: " + paths[20] + " (deleted since its folder was listed)");
+}
+
+// Once an open failed, the folder is listed again; later names are answered from that listing.
+TEST_F(ReadAheadTest, AFolderIsListedAgainOnceForItsVanishedFiles) {
+  std::string a = tree.file("a.txt", "a\n"), b = tree.file("b.txt", "b\n"), c = tree.file("c.txt", "c\n");
+  VanishedFiles gone;
+  EXPECT_FALSE(gone.knownGone(a.c_str())) << "not listed again yet";
+  fsRemoveFile(a.c_str());
+  EXPECT_TRUE(gone.confirmGone(a.c_str()));
+  EXPECT_FALSE(gone.knownGone(b.c_str()));
+  fsRemoveFile(b.c_str());
+  // The listing of the first failure stands: b was there then.
+  EXPECT_FALSE(gone.knownGone(b.c_str()));
+  EXPECT_FALSE(gone.confirmGone(c.c_str()));
+  EXPECT_TRUE(gone.knownGone(a.c_str()));
+}
+
+#ifndef _WIN32
+// A link to the root and one to a parent folder: every file once, each link said.
+TEST_F(ReadAheadTest, ASymlinkLoopLoadsEachFileOnce) {
+  tree.file("a.txt", "alpha\n");
+  tree.file("b.txt", "beta\n");
+  tree.dir("sub");
+  tree.file("sub\\c.txt", "gamma\n");
+  auto native = [](std::string p) {
+    for (char &ch : p)
+      if (ch == '\\') ch = '/';
+    return p;
+  };
+  ASSERT_EQ(symlink(".", native(tree.path("loop")).c_str()), 0);
+  ASSERT_EQ(symlink("..", native(tree.path("sub\\up")).c_str()), 0);
+  ASSERT_EQ(parse("-dir \"" + tree.root() + "\""), 0);
+  SinkCapture sink;
+  EXPECT_EQ(walkSnapshot(), 0);
+  EXPECT_EQ(contentLines(), 3u);
+  EXPECT_EQ(texts(MSG_NOTE),
+            (Strings{"folder reached again through a link, not loaded again: " + tree.path("loop"),
+                     "folder reached again through a link, not loaded again: " + tree.path("sub\\up")}));
+  EXPECT_EQ(readAhead.missed(), 0);
+}
+
+// A name the system cannot open by its listed form is said with its reason and never read.
+TEST_F(ReadAheadTest, ANameWithAQuestionMarkIsLeftOutWithItsReason) {
+  tree.file("a?b.txt", "never read\n");
+  tree.file("c.txt", "read\n");
+  ASSERT_EQ(parse("-dir \"" + tree.root() + "\""), 0);
+  loadOmissions.reset();
+  localBytesRead = 0;
+  SinkCapture sink;
+  EXPECT_EQ(walkSnapshot(), 0);
+  EXPECT_EQ(contentLines(), 1u);
+  EXPECT_EQ(localBytesRead.load(), 5);
+  EXPECT_EQ(texts(MSG_WARNING),
+            Strings{"cannot read: " + tree.path("a?b.txt") +
+                    " (its name holds characters that the code page cannot represent)"});
+  EXPECT_EQ(loadOmissions.names.load(), 1);
+}
+#endif
 
 }  // namespace

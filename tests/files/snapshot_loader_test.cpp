@@ -71,11 +71,22 @@ TEST_F(SnapFile, ATextFileBecomesOneSection) {
   EXPECT_EQ(loadedBytes.load(), 20);
 }
 
-TEST_F(SnapFile, AnEmptyFileGivesOnlyTheEmptyLineAndIsNotCounted) {
+TEST_F(SnapFile, AnEmptyFileGivesNothingInAWalkAndItsHeaderWhenNamedAlone) {
   std::string p = file("empty.txt", "");
+  {
+    SinkCapture sink;
+    ASSERT_EQ(snapPath(p), 0);
+    EXPECT_EQ(pairs(SinkCapture::calls()), Pairs{});
+    EXPECT_TRUE(texts(MSG_NOTE).empty());
+  }
+  singleFileLoadFlag = 1;
   SinkCapture sink;
   ASSERT_EQ(snapPath(p), 0);
-  EXPECT_EQ(pairs(SinkCapture::calls()), (Pairs{{"", 1}}));
+  singleFileLoadFlag = 0;
+  ASSERT_EQ(SinkCapture::calls().size(), 3u);
+  EXPECT_EQ(SinkCapture::calls()[1].text, p);
+  EXPECT_EQ(SinkCapture::calls()[2].text, "");
+  EXPECT_EQ(texts(MSG_NOTE), Strings{"empty file: " + p});
   EXPECT_EQ(scanCounter.fileCount(), 0);
 }
 

@@ -154,11 +154,10 @@ TEST_F(Walk, AFolderTreeBecomesItsSnapshot) {
     lines.push_back("");
     add(lines);
   }
+  // The empty entry and the empty file give nothing: a closing line would go to the file before.
   ASSERT_EQ(entries["empty.txt"], "");
-  add({""});
   add(section("crlf.txt", 10, {"one", "two"}));
   add(section("data.dat", (int64_t)data.size(), {"readable words "}));
-  add({""});  // empty.txt: only its empty line
   add(section("lf.log", 11, {"alpha", "beta"}));
   add(section("long.txt", 10001,
               {std::string(4086, 'x'), std::string(4086, 'x'), std::string(1828, 'x')}));

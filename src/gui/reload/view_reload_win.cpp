@@ -4,6 +4,8 @@
 
 #include <cstring>
 #include <new>
+#include <string>
+#include <vector>
 
 #include "base/clock.h"
 #include "base/tool_settings.h"
@@ -77,6 +79,32 @@ class ReloadTargetScope {
   int32_t wrapWidth = 0;
   uint8_t rewrap = 0;
 };
+
+// A name given to the reload against a block's name: trimmed and without case as ever, and a
+// slash stands for a backslash (in Linux mode the current file comes with slashes).
+bool sameReloadName(const char *blockName, const char *name) {
+  std::string a(blockName), b(name);
+  for (char &c : a)
+    if (c == '/') c = '\\';
+  for (char &c : b)
+    if (c == '/') c = '\\';
+  return compareTrimmed(a.c_str(), b.c_str(), 1) == 0;
+}
+
+// Loaded files whose file is gone: counted, and the first few named.
+void reportMissingFiles(int32_t missing, const std::vector<std::string> &names) {
+  logMessage("%ld files no longer exist", static_cast<long>(missing));
+  for (const std::string &n : names) logMessage("[note] no longer exists: %s", n.c_str());
+  if (missing > static_cast<int32_t>(names.size()))
+    logMessage("[note] ... and %ld more", static_cast<long>(missing - static_cast<int32_t>(names.size())));
+}
+
+constexpr size_t kMissingNamesShown = 5;
+
+// A file of its own on a disk: no address, no entry of an archive ("archive:entry").
+bool isPlainFileName(const char *name) {
+  return name && !isNetUrl(name) && strlen(name) > 2 && !strchr(name + 2, ':');
+}
 
 }  // namespace
 
@@ -154,7 +182,8 @@ int TextView::reloadChanged(int32_t flags, const char *name, TextBlock *block, i
   const int32_t sizeLimit = settingsStore.reloadDelaySizeMb();
   const int64_t maxScanTime = configFile.reloadScanMaxTime;
 
-  int32_t changes = 0, done = 0, lookedAt = 0;
+  int32_t changes = 0, done = 0, lookedAt = 0, filesLookedAt = 0, missing = 0;
+  std::vector<std::string> missingNames;
   int32_t sizeSkips = 0, sizeSkipMb = 0;
   int32_t maskMatches = 0, maskSkips = 0;
   bool nameMatched = false, stopped = false, firstChange = true;
@@ -172,7 +201,7 @@ int TextView::reloadChanged(int32_t flags, const char *name, TextBlock *block, i
     } else {
       if (b->clipText && !wrapMode) continue;
       if (name) {
-        if (!blockName || compareTrimmed(blockName, name, 1) != 0) continue;
+        if (!blockName || !sameReloadName(blockName, name)) continue;
         if (traceMode) logMessage("check %s", blockName);
         nameMatched = true;
       }
@@ -192,13 +221,24 @@ int TextView::reloadChanged(int32_t flags, const char *name, TextBlock *block, i
       wrapMode = false;
       stopped = true;
     }
-    int32_t kind = 0;
+    // The kind stays -1 when the file's status cannot be read: the file is gone.
+    int32_t kind = -1;
+    bool changed = false, gone = false;
+    if (b->editorState() != 2 && !wrapMode && !(flags & 8)) {
+      changed = b->checkChanged(&kind) != 0;
+      gone = !changed && kind == -1 && isPlainFileName(blockName);
+    }
+    if (blockName && b->mtime > 0) filesLookedAt++;
     if (b->editorState() == 2) {
       if (block || name)
         showBlueStatus("file in edit, no reload.", 0, 0);
       else
         logMessage("[note] in edit, no reload: %s", blockName ? blockName : "");
-    } else if (wrapMode || (flags & 8) || b->checkChanged(&kind)) {
+    } else if (gone) {
+      // Its text stays as it was loaded.
+      if (missingNames.size() < kMissingNamesShown) missingNames.push_back(blockName);
+      missing++;
+    } else if (wrapMode || (flags & 8) || changed) {
       const int64_t stepStart = currentTick();
       if (firstChange) {
         firstChange = false;
@@ -280,10 +320,13 @@ int TextView::reloadChanged(int32_t flags, const char *name, TextBlock *block, i
     if (name && !nameMatched) {
       logError(0, "unknown filename, cannot reload:");
       logMessage("[error] %s", name);
+    } else if (missing > 0) {
+      reportMissingFiles(missing, missingNames);
     } else if (!block && !stopped) {
-      logMessage("none of %ld files changed.", static_cast<long>(lookedAt));
+      logMessage("none of %ld files changed.", static_cast<long>(filesLookedAt));
     }
   } else {
+    if (missing > 0) reportMissingFiles(missing, missingNames);
     if (!block && !wrapMode && !(flags & 16))
       showStatusf("[info] %ld files %s.", static_cast<long>(done), "reloaded");
     if (!firstChange) restoreBookmarkSpots(done > 0);
