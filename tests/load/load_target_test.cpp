@@ -6,6 +6,7 @@
 
 #include "files/archive_entry.h"
 #include "files/files_test_support.h"
+#include "files/walk_checks.h"
 #include "load_test_support.h"
 #include "text/snapshot_format.h"
 #include "text/text_block.h"
@@ -613,3 +614,26 @@ TEST_F(LoadTest, SummaryLinesWithTheDiagnosticsOncePerRun) {
   EXPECT_FALSE(logged("indent scan"));
   settingsStore.init();
 }
+
+// What a load left out gets one line a kind at its end, and no line when there was none.
+TEST_F(LoadTest, TheSummaryCountsWhatTheLoadLeftOutByKind) {
+  mainText.finish();
+  resetLoadStats(0);
+  reportLoadSummary();
+  EXPECT_FALSE(logged("archives not opened"));
+  EXPECT_FALSE(logged("could not be read"));
+  loadOmissions.archives = 2104;
+  loadOmissions.folders = 3;
+  loadOmissions.names = 2;
+  loadOmissions.nameReason = unopenableNameReason("??.txt");
+  loadOmissions.vanished = 20000;
+  clearMessageRing();
+  reportLoadSummary();
+  EXPECT_TRUE(logged("2104 archives not opened: give -arc, or set loadzips, to load their files"));
+  EXPECT_TRUE(logged("3 folders could not be read"));
+  EXPECT_TRUE(logged("2 files not loaded: their names hold characters that the code page cannot represent"));
+  EXPECT_TRUE(logged("20000 files were deleted while the load ran"));
+  resetLoadStats(0);
+  EXPECT_EQ(loadOmissions.vanished.load(), 0);
+}
+

@@ -12,7 +12,10 @@
 #include "files/file_set.h"
 #include "files/file_set_parms.h"
 #include "files/files_test_support.h"
+#include "files/read_ahead.h"
 #include "files/tree_walk.h"
+#include "files/walk_checks.h"
+#include "text/text_block.h"
 #include "load_test_support.h"
 #include "load/worker_thread.h"
 #include "support/temp_file.h"
@@ -142,6 +145,130 @@ TEST_F(LoaderThreadTest, UserBreakFromTheWaitingThreadStopsTheWorker) {
   EXPECT_EQ(walkAbort, 1);
   EXPECT_GE(busyPaintCount, 1);
   EXPECT_LT(names(store_.get()).size(), 5u);
+}
+
+namespace {
+
+// The content lines of each block, by the file's name.
+std::vector<std::pair<std::string, Strings>> bodies(TextStore *store) {
+  store->finish();
+  std::vector<std::pair<std::string, Strings>> out;
+  for (int32_t i = 1; i < store->blockCount(); i++) {
+    TextBlock *b = store->blockAt(i);
+    Strings body;
+    for (int32_t j = 2; j + 1 < b->lineCount; j++) {
+      std::string l = b->line(j);
+      while (!l.empty() && l.back() == ' ') l.pop_back();
+      body.push_back(l);
+    }
+    out.push_back({b->fileName() ? b->fileName() : "", body});
+  }
+  return out;
+}
+
+std::string numbered(const std::string &name, int lines) {
+  std::string text;
+  for (int i = 1; i <= lines; i++) text += "line " + std::to_string(i) + " of " + name + "\n";
+  return text;
+}
+
+}  // namespace
+
+// The user stops while the walk waits for the read-ahead: the load ends at once, and the store
+// holds whole files only, the first ones of the walk.
+TEST_F(LoaderThreadTest, AStopWhileTheWalkWaitsEndsTheLoadWithWholeFiles) {
+  filetest::TempTree tree;
+  Strings paths;
+  for (int i = 0; i < 30; i++) {
+    std::string name = "f" + std::to_string(100 + i) + ".txt";
+    paths.push_back(tree.file(name, numbered(name, 20)));
+  }
+  ASSERT_EQ(setupSingleDir(tree.root().c_str()), 0);
+  static std::atomic<int> reads{0};
+  reads = 0;
+  readAhead.beforeRead = [](const char *) {
+    if (++reads != 10) return;
+    for (int i = 0; i < 1000 && !readAhead.walkWaiting(); i++) sleepMs(10);
+    userBreak = 1;
+  };
+  int32_t files = 0, folders = 0;
+  int64_t bytes = 0;
+  const int64_t start = currentTick();
+  EXPECT_EQ(startTreeLoadThread(nullptr, CMD_SNAPSHOT, &files, &folders, &bytes), 9);
+  EXPECT_LT(currentTick() - start, 5000);
+  readAhead.beforeRead = nullptr;
+  userBreak = 0;
+  // The walk waited for the 9th or the 10th file when the stop came.
+  auto loaded = bodies(store_.get());
+  EXPECT_GE(loaded.size(), 8u);
+  EXPECT_LE(loaded.size(), 9u);
+  for (size_t i = 0; i < loaded.size(); i++) {
+    EXPECT_EQ(loaded[i].first, paths[i]);
+    std::string name = "f" + std::to_string(100 + i) + ".txt";
+    EXPECT_EQ(loaded[i].second.size(), 20u) << name;
+    EXPECT_EQ(loaded[i].second.back(), "line 20 of " + name);
+  }
+}
+
+// An empty file adds no line to the file before it, also at the end of the walk.
+TEST_F(LoaderThreadTest, OneLineAndTwoEmptyFilesGiveTheOneLine) {
+  filetest::TempTree tree;
+  std::string a = tree.file("a.txt", "the one line\n");
+  tree.file("b.txt", "");
+  tree.file("c.txt", "");
+  ASSERT_EQ(setupSingleDir(tree.root().c_str()), 0);
+  int32_t files = 0, folders = 0;
+  int64_t bytes = 0;
+  EXPECT_EQ(startTreeLoadThread(nullptr, CMD_SNAPSHOT, &files, &folders, &bytes), 0);
+  auto loaded = bodies(store_.get());
+  ASSERT_EQ(loaded.size(), 1u);
+  EXPECT_EQ(loaded[0].second, Strings{"the one line"});
+  EXPECT_EQ(store_->textLineCount(), 1);
+}
+
+// A file whose block can grow no further ends with the line that says how much of it is there,
+// and the load goes on with the next file.
+TEST_F(LoaderThreadTest, AFileCutByMemoryEndsWithItsCutLine) {
+  filetest::TempTree tree;
+  const std::string text = numbered("big.txt", 5000);
+  std::string big = tree.file("big.txt", text);
+  std::string after = tree.file("c.txt", "after it\n");
+  ASSERT_EQ(setupSingleDir(tree.root().c_str()), 0);
+  messageBoxHook = [](const char *, const char *, unsigned) { return (int)ANSWER_OK; };
+  textBufferLimit = 32 << 10;
+  int32_t files = 0, folders = 0;
+  int64_t bytes = 0;
+  EXPECT_EQ(startTreeLoadThread(nullptr, CMD_SNAPSHOT, &files, &folders, &bytes), 0);
+  textBufferLimit = 0;
+  outOfMemoryFlag = 0;
+  messageBoxHook = nullptr;
+  auto loaded = bodies(store_.get());
+  ASSERT_EQ(loaded.size(), 2u);
+  EXPECT_EQ(loaded[0].first, big);
+  const Strings &body = loaded[0].second;
+  ASSERT_GT(body.size(), 100u);
+  const size_t kept = body.size() - 1;
+  ASSERT_LT(kept, 5000u);
+  EXPECT_EQ(body[kept - 1], "line " + std::to_string(kept) + " of big.txt");
+  size_t keptBytes = 0;
+  for (size_t i = 1; i <= kept; i++) keptBytes += ("line " + std::to_string(i) + " of big.txt\n").size();
+  EXPECT_EQ(body.back(), "[cut after " + std::to_string(kept) + " lines and " + std::to_string(keptBytes) +
+                             " of " + std::to_string(text.size()) + " bytes: out of memory]");
+  EXPECT_TRUE(logged("while loading " + big));
+  EXPECT_EQ(loaded[1].second, Strings{"after it"});
+}
+
+// What a folder walk leaves out is counted for the summary: here an archive without -arc.
+TEST_F(LoaderThreadTest, AnArchiveInAFolderIsCountedAsNotOpened) {
+  filetest::TempTree tree;
+  tree.file("a.txt", "text\n");
+  tree.file("b.gz", std::string("\x1f\x8b\x08\x00\x00\x00\x00\x00\x00\x03", 10) + "rest");
+  ASSERT_EQ(setupSingleDir(tree.root().c_str()), 0);
+  int32_t files = 0, folders = 0;
+  int64_t bytes = 0;
+  EXPECT_EQ(startTreeLoadThread(nullptr, CMD_SNAPSHOT, &files, &folders, &bytes), 0);
+  EXPECT_EQ(loadOmissions.archives.load(), 1);
+  EXPECT_EQ(bodies(store_.get()).size(), 1u);
 }
 
 TEST_F(LoaderThreadTest, WaitNotBusyGivesUpAfterThreeSeconds) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -195,6 +196,17 @@ TEST_F(NetWalk, AServedTextFileLoadsWithItsLinesSizeAndTime) {
   EXPECT_EQ(walk(url, false), (Strings{header(time, size), url, "first served line",
                                       "second served line", "third", ""}));
   EXPECT_EQ(errors(), Strings{});
+}
+
+// A body that ends before its Content-Length is loaded with the line that says it was cut.
+TEST_F(NetWalk, ABodyShorterThanItsLengthEndsWithItsCutLine) {
+  std::string url = scripted("length-short");
+  Strings lines = walk(url, false);
+  ASSERT_GE(lines.size(), 3u);
+  EXPECT_EQ(Strings(lines.begin() + 1, lines.end()),
+            (Strings{url, "only ten.", "[cut after 1 lines and 10 of 100 bytes: the server sent no more]", ""}));
+  EXPECT_NE(std::find(errors().begin(), errors().end(), url + " cut: the server sent 10 of 100 bytes"),
+            errors().end());
 }
 
 TEST_F(NetWalk, AServedArchiveGivesTheEntriesOfTheLocalFile) {

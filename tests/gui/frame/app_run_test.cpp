@@ -287,3 +287,25 @@ TEST_F(StartupTest, FrameCloseEndsTheMessageLoop) {
 
 }  // namespace
 
+
+// The program beside the tests may use more than 2 GB of address space, where the system gives
+// it (64-bit Windows and Wine give a 32-bit program 4 GB): a log of a gigabyte needs a block of
+// that size beside the rest.
+TEST(ProgramImage, IsLargeAddressAware) {
+  char path[MAX_PATH];
+  DWORD n = GetModuleFileNameA(nullptr, path, sizeof path);
+  ASSERT_GT(n, 0u);
+  std::string program(path, n);
+  program = program.substr(0, program.find_last_of('\\') + 1) + "bview.exe";
+  FILE *f = fopen(program.c_str(), "rb");
+  ASSERT_NE(f, nullptr) << program;
+  std::vector<unsigned char> head(4096);
+  size_t got = fread(head.data(), 1, head.size(), f);
+  fclose(f);
+  ASSERT_GT(got, 0x40u);
+  uint32_t pe = head[0x3C] | head[0x3D] << 8 | head[0x3E] << 16 | static_cast<uint32_t>(head[0x3F]) << 24;
+  ASSERT_LT(pe + 24, got);
+  ASSERT_EQ(memcmp(&head[pe], "PE\0\0", 4), 0);
+  uint16_t characteristics = static_cast<uint16_t>(head[pe + 22] | head[pe + 23] << 8);
+  EXPECT_NE(characteristics & IMAGE_FILE_LARGE_ADDRESS_AWARE, 0);
+}

@@ -2,6 +2,7 @@
 #include "reload_test_support.h"
 
 #include "base/file_system.h"
+#include "gui/frame/gui_seams.h"
 #include "text/text_block.h"
 
 using viewtest::logHas;
@@ -34,17 +35,49 @@ TEST_F(ReloadScan, AChangedFileIsReloadedAndTheOtherViewKeepsItsTopLine) {
   EXPECT_EQ(trimmed(mainText.line(static_cast<int32_t>(second->pos.topLine))), topText);
   EXPECT_EQ(blockOf(1)->mtime, 1600000000);
 
-  // Nothing changed since: nothing is reloaded.
+  // Nothing changed since: nothing is reloaded. The files are counted, not the blocks (the
+  // header block is none).
   clearMessageRing();
   EXPECT_EQ(first->reloadChanged(1, nullptr, nullptr, 0, 0), 0);
-  EXPECT_TRUE(logHas("none of 7 files changed."));
+  EXPECT_TRUE(logHas("none of 6 files changed."));
 }
 
-TEST_F(ReloadScan, ADeletedFileIsNotReloadedButLookedAt) {
+// A loaded file that was deleted is named by the reload and keeps its text, by F5 and by the
+// reload of the one file.
+TEST_F(ReloadScan, ADeletedFileIsNamedAndKeepsItsText) {
   ASSERT_EQ(fsRemoveFile(paths[2].c_str()), 0);
   EXPECT_EQ(viewTable[0]->reloadChanged(1, nullptr, nullptr, 0, 0), 0);
-  EXPECT_TRUE(logHas("none of 7 files changed."));
+  EXPECT_TRUE(logHas("1 files no longer exist"));
+  EXPECT_TRUE(logHas(("[note] no longer exists: " + std::string(blockOf(2)->fileName())).c_str()));
+  EXPECT_FALSE(logHas("files changed."));
   EXPECT_EQ(bodyOf(blockOf(2)).size(), static_cast<size_t>(kLines));
+
+  clearMessageRing();
+  EXPECT_EQ(viewTable[0]->reloadChanged(1, blockOf(2)->fileName(), nullptr, 0, 0), 0);
+  EXPECT_TRUE(logHas("1 files no longer exist"));
+  EXPECT_EQ(bodyOf(blockOf(2)).size(), static_cast<size_t>(kLines));
+
+  // Beside a changed file the reload still names the gone one.
+  clearMessageRing();
+  rewrite(3, reloadtest::numberedLines("d.txt", 1, 4));
+  EXPECT_EQ(viewTable[0]->reloadChanged(1, nullptr, nullptr, 0, 0), 1);
+  EXPECT_TRUE(logHas("[info] 1 files reloaded."));
+  EXPECT_TRUE(logHas("1 files no longer exist"));
+}
+
+// In Linux mode the current file comes with slashes; CONTROL+L finds its block all the same.
+TEST_F(ReloadScan, ControlLReloadsTheCurrentFileInLinuxMode) {
+  ASSERT_TRUE(configFile.linuxMode);
+  TextView *view = viewTable[0];
+  view->setCurFile(blockOf(1)->fileName());
+  rewrite(1, reloadtest::numberedLines("b.txt", 1, 7));
+  keyStateHook = [](int key) -> SHORT { return key == VK_CONTROL ? static_cast<SHORT>(0x8000) : 0; };
+  SendMessageA(view->window, WM_KEYDOWN, 'L', 0);
+  SendMessageA(view->window, WM_CHAR, 'L' - '@', 0);
+  SendMessageA(view->window, WM_KEYUP, 'L', 0);
+  keyStateHook = nullptr;
+  EXPECT_FALSE(logHas("unknown filename, cannot reload"));
+  EXPECT_EQ(bodyOf(blockOf(1)).size(), 7u);
 }
 
 TEST_F(ReloadScan, TheAutoReloadMaskSelectsTheTexts) {
