@@ -151,7 +151,12 @@ TEST_F(HelpClaims, TheEscapeSentenceNamesTheDefaults) {
   EXPECT_NE(std::string(builtinConfigText).find("\nappexitask no "), std::string::npos);
   // The help's first page says it too, where a user who opened the help reads first.
   std::string top = testsupport::helpSourceText().substr(0, 1500);
-  EXPECT_NE(top.find("Do not press ESCAPE to leave the help"), std::string::npos);
+  for (char &c : top)
+    if (c == '\n') c = ' ';
+  EXPECT_NE(top.find("Do not press ESCAPE to leave the help: in the last open view, ESCAPE ends "
+                     "Brelvin View while the setting esccloseapp is on (the default)."),
+            std::string::npos)
+      << top;
 }
 
 }  // namespace
