@@ -17,8 +17,14 @@ ReadAhead &readAhead = *new ReadAhead;
 
 namespace {
 
-// A wait looks at userBreak this often: the viewer sets it without waking anyone.
+// A wait looks at userBreak this often: the viewer sets it without waking anyone. A waiting walk
+// also takes whatever came meanwhile.
 constexpr std::chrono::milliseconds kBreakPoll{50};
+// A waiting walk is woken when its entry came with this much behind it, so that it works through
+// a batch while the thread reads the next one: the two taking turns at every file cost a third of
+// a load under Wine.
+constexpr int kWakeFiles = 32;
+constexpr int64_t kWakeBytes = 4 << 20;
 
 // The smallest buffer that holds a file of the size with the zero bytes behind it.
 int sizeClassFor(int64_t size) {
@@ -147,13 +153,17 @@ void ReadAhead::pool(char *buffer, int sizeClass) {
 
 void ReadAhead::wakeWalkWhenDue() {
   if (!walkWaiting_) return;
-  // Its entry came, or the thread went past it: either way the walk has its answer.
-  bool answered = cursor_[0] && compareWalkOrder(cursor_, waitName_) > 0;
-  if (!answered && count_ > 0) {
+  bool due;
+  if (count_ == 0) {
+    // The thread went past its name and queued nothing: the entry will not come.
+    due = cursor_[0] && compareWalkOrder(cursor_, waitName_) > 0;
+  } else {
+    // Its entry (or what follows it) came with a batch behind it.
     const Entry &last = ring_[(head_ + count_ - 1) % kQueueFiles];
-    answered = compareWalkOrder(last.name, waitName_) >= 0;
+    due = (count_ >= kWakeFiles || queuedBytes_ >= kWakeBytes) &&
+          compareWalkOrder(last.name, waitName_) >= 0;
   }
-  if (answered) walkWakes_.notify_all();
+  if (due) walkWakes_.notify_all();
 }
 
 void ReadAhead::queued() {

@@ -17,9 +17,10 @@ class Coi;
 // itself. The thread reads nothing but the files and folders; every decision and every message
 // stays the walk's.
 //
-// Neither side waits on the other for good: a waiting walk is woken as soon as its entry is
-// queued, the thread passed it, or the thread waits for room; a waiting thread when the walk made
-// room; and both waits look at userBreak while they wait.
+// Neither side waits on the other for good: a waiting walk is woken when its entry came with a
+// batch behind it, when the thread passed it or waits for room, and looks again by itself every
+// 50 ms (so that it takes an entry that came alone); a waiting thread is woken when the walk made
+// room; both waits look at userBreak while they wait.
 //
 // The thread takes its buffers from a pool that the walk gives them back to: two threads that
 // both allocate all the time wait for each other at the heap, and more so under Wine.
@@ -95,7 +96,7 @@ class ReadAhead {
   // the place, or null when the thread is to stop. With the mutex held.
   Entry *placeFor(std::unique_lock<std::mutex> &lock, const char *name, int64_t size);
   // After the cursor moved or an entry was queued: wakes a walk that waits for what the thread
-  // now went past or put in. With the mutex held.
+  // now went past, or put in with a batch behind it. With the mutex held.
   void wakeWalkWhenDue();
   void queued();  // the place behind the queue is filled; with the mutex held
   // The entry of the name at the front of the queue, everything before it dropped; null when it

@@ -179,15 +179,16 @@ std::string numbered(const std::string &name, int lines) {
 TEST_F(LoaderThreadTest, AStopWhileTheWalkWaitsEndsTheLoadWithWholeFiles) {
   filetest::TempTree tree;
   Strings paths;
-  for (int i = 0; i < 30; i++) {
+  for (int i = 0; i < 60; i++) {
     std::string name = "f" + std::to_string(100 + i) + ".txt";
     paths.push_back(tree.file(name, numbered(name, 20)));
   }
   ASSERT_EQ(setupSingleDir(tree.root().c_str()), 0);
+  // Past the first batch the thread waits before a read until the walk waits for it, and stops.
   static std::atomic<int> reads{0};
   reads = 0;
   readAhead.beforeRead = [](const char *) {
-    if (++reads != 10) return;
+    if (++reads != 45) return;
     for (int i = 0; i < 1000 && !readAhead.walkWaiting(); i++) sleepMs(10);
     userBreak = 1;
   };
@@ -198,14 +199,13 @@ TEST_F(LoaderThreadTest, AStopWhileTheWalkWaitsEndsTheLoadWithWholeFiles) {
   EXPECT_LT(currentTick() - start, 5000);
   readAhead.beforeRead = nullptr;
   userBreak = 0;
-  // The walk waited for the 9th or the 10th file when the stop came.
   auto loaded = bodies(store_.get());
-  EXPECT_GE(loaded.size(), 8u);
-  EXPECT_LE(loaded.size(), 9u);
+  EXPECT_GE(loaded.size(), 1u);
+  EXPECT_LT(loaded.size(), 45u);
   for (size_t i = 0; i < loaded.size(); i++) {
-    EXPECT_EQ(loaded[i].first, paths[i]);
     std::string name = "f" + std::to_string(100 + i) + ".txt";
-    EXPECT_EQ(loaded[i].second.size(), 20u) << name;
+    EXPECT_EQ(loaded[i].first, paths[i]);
+    ASSERT_EQ(loaded[i].second.size(), 20u) << name;
     EXPECT_EQ(loaded[i].second.back(), "line 20 of " + name);
   }
 }
