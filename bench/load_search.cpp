@@ -37,7 +37,8 @@ int64_t readTree(Coi *folder, std::vector<char> &chunk) {
   for (Coi *entry = nextEntry(folder); entry; entry = nextEntry(folder)) {
     CoiHolder hold(entry, true);
     if (entry->isDir()) {
-      total += readTree(entry, chunk);
+      // A linked folder is reached as its target, as the load reaches it.
+      if (!entry->isLinkedDir()) total += readTree(entry, chunk);
       continue;
     }
     if (entry->open("rb") != 0) continue;
