@@ -341,6 +341,9 @@ class TextView {
 
   // Search: path selection and mask setters.
   int buildFileSelection(int compile);
+  // The selection's counts as the status lines and the statistics show them, taken anew when
+  // the text changed since they were counted (a load, an append, a reload).
+  void refreshFileCounts();
   int32_t nextSelectedFile(int32_t blockIndex);
   int32_t prevSelectedFile(int32_t blockIndex);
   int isFileSelected(int32_t blockIndex);
@@ -386,6 +389,12 @@ class TextView {
   void toggleFileList();
   void toggleFilter(int32_t mode, int quiet, int tag);
   int createFilterIndex(int32_t mode, int noSync);
+  // After a change of the view's height: a shown filtered view or list of files is laid out
+  // anew (a short one centred again) and keeps its place, though never past its end.
+  void relayoutFilter();
+  // A filtered view or list of files that stands past its end moves back so that its last row
+  // is the last one shown.
+  void keepFilterInView();
   void beforeSearchFilter();
   void narrowToCurrentFile(int search);
   uint32_t clampLineEnd(int64_t line);

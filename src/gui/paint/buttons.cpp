@@ -472,11 +472,11 @@ void TextView::showStatsInfo(bool asTooltip, int32_t x, int32_t y) {
   int32_t clipBytes = 0, clipLines = 0, clipWords = 0;
   clipRecord.stats(&clipBytes, &clipLines, &clipWords);
   int32_t files = 0, lines = 0, allLines = 0;
-  if (store) {
-    files = store->fileCount();
-    lines = store->textLineCount();
-    allLines = store->lineCount();
-  }
+  TextStore *shown = store ? store : &mainText;
+  refreshFileCounts();
+  files = shown->fileCount();
+  lines = shown->textLineCount();
+  allLines = shown->lineCount();
   if (pos.selectedFiles > 0) files = pos.selectedFiles;
   if (pos.selectedLines > 0) lines = static_cast<int32_t>(pos.selectedLines);
   double km = 0, miles = 0, allKm = 0, allMiles = 0, clipKm = 0, clipMiles = 0;

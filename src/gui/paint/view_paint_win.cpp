@@ -106,6 +106,8 @@ int TextView::paint(HWND hwnd, int32_t x0, int32_t y0) {
   forwardIconOn = static_cast<uint8_t>(canStepForward());
   resultIconsOn = static_cast<uint8_t>(pos.findMask[0] != 0);
   filterIconZone = 50 + (mode == VIEW_FILTERED ? 1 : 0) + (autoFilter ? 2 : 0);
+  // A shifted view offers the icon that ends the shift, whatever shifted it.
+  shiftIconOn = static_cast<uint8_t>(pos.hOffset > 0);
 
   HDC dc = BeginPaint(hwnd, &ps);
   if (charWidth == 0 || smallLineHeight == 0) measureFonts(dc);
@@ -278,15 +280,10 @@ int TextView::paint(HWND hwnd, int32_t x0, int32_t y0) {
     if (statusRow && buttonBarLeft > cw) limit = buttonBarLeft - cw;
     bool besideBar = r > 0 && bookBar && y < bookBarBottom;
     if (besideBar && bookmarkTextMode != 0) limit = bookBarLeft - cw;
-    if (scrollBar) {
-      int32_t k = (barLeft - x0) / (cw ? cw : 1);
-      if (k >= 5 && k < 795) {
-        // At most three characters over the scroll bar, and no trailing blanks there.
-        int32_t stop = k + 3;
-        for (int i = 0; i < 3; ++i)
-          if (blankAt(stop - 1)) --stop;
-        if (stop < count) count = stop;
-      }
+    // A row beside the scroll bar ends before it: text under the bar could not be read.
+    if (scrollBar && !statusRow && cw > 0 && y < barBottom + 18 && y + lh > barTop - 12) {
+      int32_t k = (barLeft - x0) / cw;
+      if (k >= 0 && k < count) count = k;
     }
     if (besideBar && cw > 0) {
       int32_t k = (bookBarLeft - x0) / cw - 3;

@@ -274,8 +274,10 @@ TEST_F(OverlaysTest, EventLogFadesInModeZeroOnly) {
   int32_t leftmost = -1;
   for (int32_t x = row.left; x < row.right && leftmost < 0; ++x)
     if (count(v, RECT{x, row.top, x + 1, row.bottom}, 0x0000FF) > 0) leftmost = x;
+  // The newest line ends before the log's button beside it.
   int32_t shown = smallExtent(v, " x").cx, blank = smallExtent(v, " ").cx;
-  EXPECT_GE(leftmost, p - shown + blank);
+  EXPECT_GE(leftmost, button.left - 3 - shown + blank);
+  EXPECT_EQ(count(v, RECT{button.left - 3, row.top, button.left, row.bottom}, 0x0000FF), 0);
   // The button's sprite follows the mode (and a kept copy of the log).
   bool joined = hasJoinedLogText();
   EXPECT_EQ(source(v, button.left, button.top).x, joined ? 464 : 424);
@@ -575,21 +577,37 @@ std::string cutLine(const std::string &text, int32_t maxWidth, int32_t *width = 
   return n > 0 ? std::string(out, static_cast<size_t>(n)) : std::string("<uncut>");
 }
 
-TEST(EventLogLine, ACutPathKeepsItsEndWhereTheNameStands) {
+TEST(EventLogLine, ACutKeepsTheMessageStartAndThePathEnd) {
   const std::string path = "Z:\\home\\me\\docs\\projects\\old\\archive\\2019\\reports\\summary.txt";
-  int32_t width = 0;
-  // The message before the path stays, the path loses its start.
-  std::string cut = cutLine("warn: cannot read.24: " + path, 400, &width);
-  EXPECT_EQ(cut.rfind("warn: cannot read.24: ...", 0), 0u) << cut;
-  EXPECT_EQ(cut.substr(cut.size() - 11), "summary.txt") << cut;
-  EXPECT_LE(width, 400);
-  EXPECT_GT(width, 400 - 7);
-  // A forward-slash path, and a long text before the path that gives way to the path's end.
-  cut = cutLine("error: " + std::string(40, 'x') + " /var/log/some/deep/folder/name.log", 300);
-  EXPECT_EQ(cut.rfind("...", 0), 0u) << cut;
-  EXPECT_EQ(cut.substr(cut.size() - 8), "name.log") << cut;
-  // Without a path nothing is cut here (the line is clipped as before).
-  EXPECT_EQ(cutLine(std::string(100, 'a') + " no path in it", 300), "<uncut>");
+  struct Case {
+    const char *name;
+    std::string text;
+    int32_t width;
+    std::string begins, ends;
+  } cases[] = {
+      // The message before the path stays whole, the path loses its start.
+      {"short message", "warn: cannot read.24: " + path, 400, "warn: cannot read.24: ...",
+       "\\reports\\summary.txt"},
+      // A long message keeps its start, a forward-slash path its last half of the width.
+      {"long message", "error: " + std::string(40, 'x') + " /var/log/some/deep/folder/name.log",
+       300, "error: xxx", "xxx.../deep/folder/name.log"},
+      // A name wider than the line: its end, and the message's first word still.
+      {"long name", "note: C:\\" + std::string(80, 'n') + ".txt", 300, "note: ...nnn", "nnn.txt"},
+      // Without a path nothing is cut here: the line keeps its start.
+      {"no path", std::string(100, 'a') + " no path in it", 300, "<uncut>", "<uncut>"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    int32_t width = 0;
+    std::string cut = cutLine(c.text, c.width, &width);
+    EXPECT_EQ(cut.rfind(c.begins, 0), 0u) << cut;
+    ASSERT_GE(cut.size(), c.ends.size());
+    EXPECT_EQ(cut.substr(cut.size() - c.ends.size()), c.ends) << cut;
+    if (cut == "<uncut>") continue;
+    EXPECT_EQ(width, 7 * static_cast<int32_t>(cut.size() - 3) + 9);
+    EXPECT_LE(width, c.width);
+    EXPECT_GT(width, c.width - 2 * 7) << "the room is used";
+  }
 }
 
 }  // namespace
