@@ -244,6 +244,9 @@ class TextView {
   void showInfoBox(const char *text, int kind);
   void showStatsInfo(bool asTooltip, int32_t x, int32_t y);
   void clipboardStatsText(char *buffer, int32_t size);
+  // The statistics tooltip's text: the path selection, the whole text, the last search and the
+  // clipboard.
+  void statisticsText(char *buffer, int32_t size);
   void onBeforeClose();
   void setWheelHitMode(int on, int tag);
   bool runUserKey(const char *name, int unused);
@@ -268,6 +271,13 @@ class TextView {
   bool isTwoThirdsWide();
   bool isHalfWide(int exact);
   bool hasScrollBar();
+  // Where the scroll bar stands in a client area of that size: its left, the top of its first
+  // sprite and the top of its last one (20 px high).
+  void scrollBarPlace(int32_t width, int32_t height, int32_t *x, int32_t *top, int32_t *bottom);
+  // Whether a text row from y, one line high, lies beside the scroll bar (in the window's size
+  // now): such a row ends before the bar. And the bar's left edge.
+  bool besideScrollBar(int32_t y);
+  int32_t scrollBarLeft();
   bool isOnScrollBar(int32_t x, int32_t y);
   int scrollBarZone(int32_t x, int32_t y);
   bool bookmarksShown();

@@ -44,8 +44,8 @@ const char *withoutHash(const char *text) { return text[0] == '#' ? text + 1 : t
 
 // Nothing of a line runs under the buttons: it ends before the bar, though never inside the
 // mask text itself (the mask end is the column behind its closing "<"). A message cut there
-// loses whole words, so that no part of a word reads as another. Without a placed bar (limit 0)
-// the line stays whole.
+// loses whole words, so that no part of a word reads as another. Without a limit (0, no
+// character width yet) the line stays whole.
 void cutAtBar(char *line, int32_t maskEnd, int32_t limitColumn) {
   if (limitColumn <= 0) return;
   if (limitColumn < maskEnd) limitColumn = maskEnd;
@@ -82,7 +82,6 @@ bool appendWholeCoded(char *line, char *attrs, const char *piece, int32_t limitC
 
 // Stores a mask line: its operators coded, the mask's column range noted for clicks and, when
 // the mask has the focus, its cursor cell.
-
 void storeMaskRow(TextView *view, int32_t row, const char *line, char *attrs, const char *lead,
                   const char *shown, int32_t *columns, bool focus, int32_t cursorColumn) {
   view->setRowText(row, line, 0, 0);

@@ -10,6 +10,7 @@
 #include "config/settings_store.h"
 #include "render/draw_cache.h"
 #include "render/image.h"
+#include "gui/paint/buttons.h"
 #include "gui/paint/paint_helpers.h"
 #include "render/pictures.h"
 #include "base/app_log.h"
@@ -263,6 +264,7 @@ int TextView::paint(HWND hwnd, int32_t x0, int32_t y0) {
   int32_t rowCount = rows < 599 ? rows : 599;
   int32_t header = assist ? headerRowCount() : 0;
   bool bookBar = showsBookmarkBar();
+  const HitRect &logButton = buttonRects[BTN_EVENT_LOG];
   int32_t shift = 0;
   for (int32_t r = 0; r < rowCount; ++r) {
     if (assist && r < header) continue;
@@ -280,9 +282,15 @@ int TextView::paint(HWND hwnd, int32_t x0, int32_t y0) {
     if (statusRow && buttonBarLeft > cw) limit = buttonBarLeft - cw;
     bool besideBar = r > 0 && bookBar && y < bookBarBottom;
     if (besideBar && bookmarkTextMode != 0) limit = bookBarLeft - cw;
-    // A row beside the scroll bar ends before it: text under the bar could not be read.
-    if (scrollBar && !statusRow && cw > 0 && y < barBottom + 18 && y + lh > barTop - 12) {
+    // A row beside the scroll bar or the event log's button ends before it: text under them
+    // could not be read.
+    if (scrollBar && !statusRow && cw > 0 && besideScrollBar(y)) {
       int32_t k = (barLeft - x0) / cw;
+      if (k >= 0 && k < count) count = k;
+    }
+    if (!statusRow && cw > 0 && logButton.left >= 0 && y < logButton.bottom &&
+        y + lh > logButton.top) {
+      int32_t k = (logButton.left - x0) / cw;
       if (k >= 0 && k < count) count = k;
     }
     if (besideBar && cw > 0) {
