@@ -13,11 +13,11 @@ for size in $sizes; do
   id=$(e2e_wait_window "Brelvin View" 60) || { cat "$e2e_tmp/out.log"; e2e_fail "no frame window"; }
   eval "$(xdotool getwindowgeometry --shell "$id")"
   # The open button (top row) tells that the first paint with the loaded text is done.
-  e2e_until 60 e2e_shows_colour "#B653D0" 100 || e2e_fail "$size: no open button drawn"
+  e2e_until 60 e2e_shows_colour "#C9E1F2" 100 || e2e_fail "$size: no open button drawn"
   e2e_focus "$id"
   e2e_key c o u n t
   # The result focus button comes with the hits.
-  e2e_until 30 e2e_shows_colour "#34D0C7" 100 || e2e_fail "$size: no hits for the typed word"
+  e2e_until 30 e2e_shows_colour "#F4DFB6" 100 || e2e_fail "$size: no hits for the typed word"
   # The pointer away from the view: no tooltip, no word under the mouse.
   xdotool mousemove 0 0
   shot=$(e2e_shot "buttons_$size")
