@@ -83,8 +83,9 @@ std::vector<ActionSprite> actionSprites() {
   return out;
 }
 
-int luminance(uint32_t argb) {
-  return (299 * ((argb >> 16) & 255) + 587 * ((argb >> 8) & 255) + 114 * (argb & 255)) / 1000;
+// The decoded sheet keeps red in the low byte, alpha in the high one.
+int luminance(uint32_t abgr) {
+  return (299 * (abgr & 255) + 587 * ((abgr >> 8) & 255) + 114 * ((abgr >> 16) & 255)) / 1000;
 }
 
 // The pixels clearly darker than the sprite's fill (its most frequent opaque colour): the
