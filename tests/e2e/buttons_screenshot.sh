@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # ./bview on a folder with a word searched, at a large and a small window size: the buttons lie
-# where the bars leave room. The window's pictures go to build/e2e/buttons_WIDTHxHEIGHT.png;
-# BVIEW_README_SHOT=1 copies the first one to docs/buttons.png, the README's picture, and
+# where the bars leave room, each with its pictogram. The window's pictures go to
+# build/e2e/buttons_WIDTHxHEIGHT.png, and the first row and the bottom bar of the first one, every
+# button found by its face colour and labelled, to build/e2e/buttons_labelled.png;
+# BVIEW_README_SHOT=1 copies that one to docs/buttons.png, the README's picture, and
 # BVIEW_SHOT_SIZES gives other sizes (a size beyond the display is cut to it).
 . "$(dirname "$0")/lib.sh"
 fixture=$e2e_top/tests/fixtures/paint
@@ -23,9 +25,14 @@ for size in $sizes; do
   shot=$(e2e_shot "buttons_$size")
   convert "$shot" -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$shot"
   echo "$size: window ${WIDTH}x${HEIGHT}, $shot"
-  if [ "$first" = 1 ] && [ -n "${BVIEW_README_SHOT:-}" ]; then
-    mkdir -p "$e2e_top/docs"
-    cp "$shot" "$e2e_top/docs/buttons.png"
+  if [ "$first" = 1 ]; then
+    labelled=$e2e_out/buttons_labelled.png
+    python3 "$e2e_top/tests/e2e/label_buttons.py" "$shot" \
+      "$e2e_top/src/resources/images/sprites.txt" "$labelled" || e2e_fail "$size: buttons not found"
+    if [ -n "${BVIEW_README_SHOT:-}" ]; then
+      mkdir -p "$e2e_top/docs"
+      cp "$labelled" "$e2e_top/docs/buttons.png"
+    fi
   fi
   first=0
   e2e_key alt+F4
