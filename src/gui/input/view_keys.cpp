@@ -90,9 +90,11 @@ bool TextView::closeWhatIsOpen() {
 }
 
 LRESULT TextView::onKeyDown(WPARAM key, LPARAM lp) {
-  // Before the tooltip goes: a sticky one is among what ESCAPE closes first.
+  // Before the tooltip goes: a sticky one is among what ESCAPE closes first. SHIFT+ESCAPE ends
+  // the program whatever is open.
   const bool escapeRepeat = key == VK_ESCAPE && (lp & (1 << 30)) != 0;
-  if (key == VK_ESCAPE && !escapeRepeat) escapeClosedOverlay = closeWhatIsOpen() ? 1 : 0;
+  if (key == VK_ESCAPE && !escapeRepeat)
+    escapeClosedOverlay = !shiftDown && closeWhatIsOpen() ? 1 : 0;
   setTooltip(nullptr, 0, 0, 0);
   lastKeyDown = static_cast<int32_t>(key);
   uint32_t topBefore = pos.topLine;

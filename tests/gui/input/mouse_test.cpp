@@ -484,7 +484,7 @@ TEST_F(MouseTest, AltReleasedAfterABookmarkDragLeavesTheKeysWithTheView) {
 }
 
 // ESCAPE first closes what lies open over the text; only with nothing open does it close the
-// view (here the program: one view and "esccloseapp yes").
+// view (here the program: one view and "esccloseapp yes"). SHIFT+ESCAPE ends the program at once.
 TEST_F(MouseTest, EscapeClosesWhatIsOpenBeforeTheView) {
   ASSERT_NE(openTwoFiles(), nullptr);
   int32_t escCloses = settingsStore.getFlag(SET_ESCCLOSEAPP);
@@ -534,6 +534,12 @@ TEST_F(MouseTest, EscapeClosesWhatIsOpenBeforeTheView) {
   }
   escape();
   EXPECT_TRUE(viewtest::drainMessages()) << "with nothing open ESCAPE ends the program";
+  // SHIFT+ESCAPE ends it whatever is open.
+  v->openMenu.open = 1;
+  heldMods = SHIFT;
+  escape();
+  heldMods = NONE;
+  EXPECT_TRUE(viewtest::drainMessages()) << "SHIFT+ESCAPE over the open menu";
   settingsStore.setFlag(SET_ESCCLOSEAPP, escCloses);
   settingsStore.setFlag(SET_APPEXITASK, exitAsks);
   settingsStore.setFlag(SET_SAVECONFIGONEXIT, saveOnExit);
