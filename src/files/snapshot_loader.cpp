@@ -159,10 +159,14 @@ int snapRaw(Coi *coi, bool binary, const char *header) {
 }
 
 // A binary file (or any file under rewrap) as its extracted words.
+// Whether a binary file of the name is read (as its words) rather than skipped.
+bool binaryIsRead(const char *name) {
+  return toolSettings.allBinaries || singleFileLoadFlag || matchFileMasks(name) == 2;
+}
+
 int snapBinary(Coi *coi, bool binary, const char *header, bool *loaded) {
   const char *name = coi->name();
-  bool load = !binary || toolSettings.allBinaries || singleFileLoadFlag ||
-              matchFileMasks(name) == 2;
+  bool load = !binary || binaryIsRead(name);
   if (load && skipFileHook && skipFileHook(name)) load = false;
   *loaded = load;
   if (!load) {
@@ -321,6 +325,8 @@ int snapFile(Coi *coi) {
   bool local = !coi->hasContent() && !coi->isNet() && !coi->isZipEntry() && !coi->isArchive(false);
   if (local && readAhead.take(coi, &head))
     guard.lent(true);
+  else if (coi->isNet())
+    coi->preloadNetContent(kPreloadLimit, binaryIsRead(coi->name()));
   else
     coi->preloadContent(kPreloadLimit);
   const char *prefix = currentPrefix();
