@@ -314,6 +314,7 @@ TEST_F(ConfigWrite, WhatAFileWithoutVersionLineDidNotReadStaysAsRemarks) {
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
+    SetUp();
     ASSERT_EQ(loadClean(c.text), 1);
     if (c.change) {
       ASSERT_EQ(settingsStore.setString(SET_FILEMASK, ".b"), 0);
@@ -322,6 +323,7 @@ TEST_F(ConfigWrite, WhatAFileWithoutVersionLineDidNotReadStaysAsRemarks) {
     EXPECT_EQ(readWhole(file->path()), c.saved);
     EXPECT_EQ(loadText(readWhole(file->path())), 0) << joinedLog();
     EXPECT_STREQ(settingsStore.fileMask(), c.mask);
+    TearDown();
   }
 }
 

@@ -1,14 +1,14 @@
 #!/usr/bin/env bash
 # ./bview takes a configuration path with a blank whole, as a user types it in quotes, and hands
 # a relative folder behind it over as a Windows path: the folder loads with the settings of that
-# file (here a file filter, so only b.b is loaded). A -conf value that already is a Windows path
-# goes over as it is.
+# file (here a file filter for the start folder, so only b.b is loaded). A -conf value that
+# already is a Windows path goes over as it is.
 . "$(dirname "$0")/lib.sh"
 mkdir -p "$e2e_tmp/tree" "$e2e_tmp/my conf"
 for i in $(seq 1 30); do echo "text line $i"; done >"$e2e_tmp/tree/a.txt"
 for i in $(seq 1 30); do echo "bee line $i"; done >"$e2e_tmp/tree/b.b"
 conf="$e2e_tmp/my conf/bview-config.txt"
-printf 'config-version 156\nlinux default\nusefilemask yes\nfilemask .b\n' >"$conf"
+printf 'config-version 156\nlinux default\nstartuploadfilter yes\nusefilemask yes\nfilemask .b\n' >"$conf"
 want="$(e2e_winpath "$e2e_tmp/tree")\\b.b"
 
 # The first file name line on screen, copied with CONTROL+SHIFT+click row after row.

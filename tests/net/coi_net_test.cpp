@@ -269,11 +269,13 @@ TEST_F(NetWalk, EveryNetworkFileIsFetchedOnce) {
   testing::internal::CaptureStdout();
   lines = walk(ftpScripted("ftpplain", "dir/"), false);
   testing::internal::GetCapturedStdout();
-  EXPECT_EQ(countOf(lines, "zft line 40 of "), 3) << "every listed file whole";
+  // The text files whole; the file the listing marks binary is skipped without a transfer.
+  EXPECT_EQ(countOf(lines, "zft line 40 of "), 2);
   Strings sent = NetTest::ftpTranscripts();
-  EXPECT_EQ(countOf(sent, "RETR "), 3);
-  for (const char *name : {"first file.txt", "compact.bin", "notes.txt"})
-    EXPECT_EQ(countOf(sent, std::string("RETR /t/") + nettest::tag() + "/dir/" + name + "\r\n"), 1) << name;
+  EXPECT_EQ(countOf(sent, "RETR "), 2) << sent.back();
+  for (const char *name : {"first file.txt", "notes.txt"})
+    EXPECT_EQ(countOf(sent, std::string("/dir/") + name + "\r\n"), 1) << name;
+  EXPECT_EQ(countOf(sent, "compact.bin"), 0);
   EXPECT_EQ(errors(), Strings{});
 }
 
