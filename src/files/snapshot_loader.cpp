@@ -71,6 +71,17 @@ int readSnapPiece(Coi *coi, char *piece, bool &cut) {
 
 bool endsWithLf(const char *text, int length) { return length > 0 && text[length - 1] == '\n'; }
 
+// The name line of a file. A name may hold control bytes (an archive entry's name comes from
+// the archive): a line break in it would split the line, and the part behind it could read as
+// lines or headers of their own, so each such byte goes out as '?', which no file name holds.
+int snapNameLine(const char *name) {
+  static thread_local char line[kSnapLineBuffer];
+  size_t n = 0;
+  for (; name[n] && n < sizeof line - 1; n++) line[n] = (unsigned char)name[n] < 32 ? '?' : name[n];
+  line[n] = 0;
+  return snapOut(line, 0, 1);
+}
+
 bool needsQuote(const char *text, const char *prefix) {
   // Every header begins with ':' or with the prefix: most lines are out at their first byte.
   if (text[0] != ':' && text[0] != prefix[0]) return false;
@@ -125,7 +136,7 @@ int snapRaw(Coi *coi, bool binary, const char *header) {
     return 0;
   }
   int rc = snapOut(header, 0, 1);
-  rc |= snapOut(name, 0, 1);
+  rc |= snapNameLine(name);
   char *block = (char *)malloc(kRawBlock);
   if (!block) {
     coi->close();
@@ -180,7 +191,7 @@ int snapBinary(Coi *coi, bool binary, const char *header, bool *loaded) {
     return 0;
   }
   int rc = snapOut(header, 0, 1);
-  if (!rc) rc = snapOut(name, 0, 1);
+  if (!rc) rc = snapNameLine(name);
   if (rc) {
     coi->close();
     return rc;
@@ -228,7 +239,7 @@ int snapText(Coi *coi, const char *header, const char *prefix, bool *empty) {
     if (*empty) {
       *empty = false;
       rc |= snapOut(header, 0, 1);
-      rc |= snapOut(name, 0, 1);
+      rc |= snapNameLine(name);
     }
     if (wrap > 0 && (endsWithLf(text, length) ? length - 1 : length) > wrap)
       rc |= snapWrapped(text, length, wrap);
@@ -303,6 +314,8 @@ void buildSnapHeader(Coi *coi, const char *prefix, char *buffer, int size) {
   snprintf(buffer, (size_t)size, "%.50s%.*s%.40s%.40s%.40s%.40s", prefix, pad, blanks, attrs[0],
            attrs[1], attrs[2], attrs[3]);
 }
+
+bool snapLineNeedsQuote(const char *text) { return needsQuote(text, currentPrefix()); }
 
 int snapOut(const char *text, int length, int addLineEnd) {
   if (snapLineSink) return snapLineSink(text, length, addLineEnd);
