@@ -135,6 +135,17 @@ const char *const kAboutDescription =
     "trees, archives and web or ftp addresses, loaded into memory as one text and searched "
     "as you type.";
 
+namespace {
+
+// An index entry's link, "<<name/pattern>>" behind its indent, always ends whole: the pattern
+// finds the heading and stays as it is, so a long name is cut to what the entry has room for.
+int shownName(int64_t nameLength, int patternLength, int fixed) {
+  const int64_t room = kHelpLineMax + 40 - 1 - fixed - patternLength;
+  return static_cast<int>(nameLength < room ? nameLength : room > 0 ? room : 0);
+}
+
+}  // namespace
+
 int collectHelpIndex(const char *text, StringTable &entries) {
   std::unique_ptr<char[]> line(new char[kHelpLineMax + 1]);
   char entry[kHelpLineMax + 40];
@@ -147,14 +158,14 @@ int collectHelpIndex(const char *text, StringTable &entries) {
       const char *gap = strstr(l + 8, "   ");
       if (!gap) continue;
       if (entries.numberOfEntries() > 0) entries.addEntry(" ");
-      snprintf(entry, sizeof entry, "   <<%.*s/%.*s>>", static_cast<int>(gap - (l + 8)), l + 8,
-               static_cast<int>(gap - l), l);
+      const int pattern = static_cast<int>(gap - l);
+      snprintf(entry, sizeof entry, "   <<%.*s/%.*s>>", shownName(gap - (l + 8), pattern, 8), l + 8, pattern, l);
       entries.addEntry(entry);
     } else if (l[0] == '[') {
       const char *close = strchr(l, ']');
       if (!close) continue;
-      snprintf(entry, sizeof entry, "      <<%.*s/%s>>", static_cast<int>(close - (l + 1)), l + 1,
-               l);
+      const int pattern = length;
+      snprintf(entry, sizeof entry, "      <<%.*s/%s>>", shownName(close - (l + 1), pattern, 11), l + 1, l);
       entries.addEntry(entry);
     }
   }
