@@ -4,7 +4,7 @@
 // like a header quoted) and the empty end line; an empty one only that line; a binary one (a NUL
 // byte where the detection looks, no UTF-16 mark) at most one of its readable words only, quoted
 // as text lines are; a snapshot file none; an archive sections only for entries inside it.
-// Every line handed on ends.
+// Every line handed on is one line and ends.
 // Input: a control byte (bits 0-2: the name's extension), then the file's bytes.
 #include <sys/stat.h>
 #include <unistd.h>
@@ -34,7 +34,8 @@ bool allEnded = true;
 int sink(const char *text, int length, int addLineEnd) {
   std::string t = length > 0 ? std::string(text, static_cast<size_t>(length)) : std::string(text);
   bool lf = !t.empty() && t.back() == '\n';
-  if (lf == (addLineEnd != 0)) allEnded = false;
+  // One call is one line: ended once, by its LF or by the flag.
+  if (lf == (addLineEnd != 0) || t.find('\n') < t.size() - 1) allEnded = false;
   if (lf) t.pop_back();
   lines.push_back(t);
   return 0;

@@ -451,6 +451,8 @@ help_inputs = {
     'anchors': b'\0top @(1)\n{index}\nChapter 1: First   x\nw:windows @(w)\nu:linux @(u)\nb:never\n'
                b'[Heading] @(h) and @(second)\na @(broken\n@()\n',
     'overlong': b'\0[One]\n' + b'a' * 4090 + b'\n[Two]\n',
+    # found: a long heading's index entry lost the end of its link
+    'long-heading': b'\0[' + b'h' * 4080 + b']\nChapter 9: ' + b'c' * 4070 + b'   x\n',
 }
 
 reference_inputs = {
@@ -483,6 +485,11 @@ dispatch_inputs = {
     'tgz': b'\3' + plain_tgz,
     'tar': b'\4' + fixture('plain.tar'),
     'not-a-tar': b'\4just text, no archive\n',
+    # found: an entry name with a line break split the name line into lines and headers
+    'name-with-line-break-tar': b'\4' + header(b'x\n:file:\nfake.txt', '0', octal(5)) + blocks(b'text\n') +
+                                ends,
+    # found: a binary file's words that began with the prefix started a file of their own
+    'binary-words-like-a-header': b'\0\0:file: not a file\0more words here\0',
 }
 
 targets = {
