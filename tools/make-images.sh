@@ -1,58 +1,19 @@
 #!/usr/bin/env bash
-# Draws the program's own images into src/resources/images/: the icon sheets from the sprite
-# table sprites.txt and the help pictures. Run by hand after changing the table or a drawing; the
-# outputs are committed and the build only embeds them. Needs ImageMagick's convert.
+# Draws the program's own images into src/resources/images/ (or the folder given): the icon
+# sheet from the sprite table sprites.txt and its pictograms.txt, the second sheet and the help
+# pictures. Run by hand after changing the table or a drawing; the outputs are committed and the
+# build only embeds them. Needs python3 and ImageMagick's convert.
 set -euo pipefail
 
-dir=$(cd "$(dirname "$0")/../src/resources/images" && pwd)
+top=$(cd "$(dirname "$0")/.." && pwd)
+src=$top/src/resources/images
+dir=${1:-$src}
+mkdir -p "$dir"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# One sprite per table row: a flat colour with a darker 1-pixel border and a simple shape.
-awk '
-function hex(s) { return index("0123456789ABCDEF", toupper(s)) - 1 }
-function channel(c, i) { return hex(substr(c, 2 + 2 * i, 1)) * 16 + hex(substr(c, 3 + 2 * i, 1)) }
-function dark(c,   i, out) {
-  out = "#"
-  for (i = 0; i < 3; i++) out = out sprintf("%02X", int(channel(c, i) * 6 / 10))
-  return out
-}
-/^#/ || NF < 7 { next }
-{
-  name = $1; x1 = $2; y1 = $3; x2 = $4 - 1; y2 = $5 - 1; colour = $6
-  split($7, style, "+"); shape = style[1]; soft = (style[2] == "soft")
-  w = x2 - x1 + 1; h = y2 - y1 + 1; border = dark(colour)
-  if (shape == "ring") {
-    printf "stroke none fill \"%s\" rectangle %d,%d %d,%d\n", colour, x1, y1, x2, y2
-    next
-  }
-  if (soft && w >= 3 && h >= 3) {
-    # Corners stay transparent, the edges are half transparent.
-    printf "stroke none fill \"%s\" rectangle %d,%d %d,%d\n", colour, x1 + 1, y1 + 1, x2 - 1, y2 - 1
-    printf "fill none stroke \"%s80\"\n", border
-    printf "line %d,%d %d,%d\n", x1 + 1, y1, x2 - 1, y1
-    printf "line %d,%d %d,%d\n", x1 + 1, y2, x2 - 1, y2
-    printf "line %d,%d %d,%d\n", x1, y1 + 1, x1, y2 - 1
-    printf "line %d,%d %d,%d\n", x2, y1 + 1, x2, y2 - 1
-  } else {
-    printf "fill \"%s\" stroke \"%s\" rectangle %d,%d %d,%d\n", colour, border, x1, y1, x2, y2
-  }
-  if (w < 8 || h < 8 || shape == "plain") next
-  ix1 = x1 + int(w / 4); ix2 = x2 - int(w / 4); iy1 = y1 + int(h / 4); iy2 = y2 - int(h / 4)
-  cx = int((ix1 + ix2) / 2); cy = int((iy1 + iy2) / 2)
-  if (shape == "box") printf "fill none stroke \"%s\" rectangle %d,%d %d,%d\n", border, ix1, iy1, ix2, iy2
-  else if (shape == "cross") {
-    printf "fill none stroke \"%s\" line %d,%d %d,%d\n", border, ix1, iy1, ix2, iy2
-    printf "line %d,%d %d,%d\n", ix1, iy2, ix2, iy1
-  }
-  else if (shape == "left") printf "stroke none fill \"%s\" polygon %d,%d %d,%d %d,%d\n", border, ix1, cy, ix2, iy1, ix2, iy2
-  else if (shape == "right") printf "stroke none fill \"%s\" polygon %d,%d %d,%d %d,%d\n", border, ix2, cy, ix1, iy1, ix1, iy2
-  else if (shape == "up") printf "stroke none fill \"%s\" polygon %d,%d %d,%d %d,%d\n", border, cx, iy1, ix1, iy2, ix2, iy2
-  else if (shape == "down") printf "stroke none fill \"%s\" polygon %d,%d %d,%d %d,%d\n", border, cx, iy2, ix1, iy1, ix2, iy1
-}' "$dir/sprites.txt" > "$work/sheet.mvg"
-
-convert -size 800x800 xc:none +antialias -strokewidth 1 -draw "$(cat "$work/sheet.mvg")" \
-  -define png:exclude-chunks=date,time -strip PNG32:"$dir/icon-sheet.png"
+# The icon sheet: the sprite table's faces with the pictograms over them.
+python3 "$top/tools/draw-sprites.py" "$src/sprites.txt" "$src/pictograms.txt" "$dir/icon-sheet.png"
 
 # The second sheet: a grid of tiles that shade from blue to orange.
 {

@@ -38,6 +38,7 @@ fi
 
 if [ ${#missing[@]} -gt 0 ] || [ $need_update -eq 1 ]; then
   export DEBIAN_FRONTEND=noninteractive
+  [ ${#missing[@]} -gt 0 ] && echo "setup: installing Debian packages: ${missing[*]}"
   $SUDO apt-get update -q
   [ ${#missing[@]} -gt 0 ] && $SUDO apt-get install -y -q --no-install-recommends "${missing[@]}"
 fi
@@ -69,6 +70,7 @@ for target in i686 x86_64; do
     cp /usr/$triple/include/zlib.h /usr/$triple/include/zconf.h "$prefix/include/"
   fi
   if [ ! -f "$prefix/lib/libjpeg.a" ]; then
+    echo "setup: cross-building libjpeg for $target from Debian's source package ..."
     src=$(fetch_source libjpeg-turbo "$deps/src")
     rm -rf "$deps/work/jpeg-$target" && mkdir -p "$deps/work/jpeg-$target"
     quiet cmake -S "$src" -B "$deps/work/jpeg-$target" -G Ninja \
@@ -81,6 +83,7 @@ for target in i686 x86_64; do
     cp "$src"/jpeglib.h "$src"/jmorecfg.h "$src"/jerror.h "$deps/work/jpeg-$target/jconfig.h" "$prefix/include/"
   fi
   if [ ! -f "$prefix/lib/libpng.a" ]; then
+    echo "setup: cross-building libpng for $target from Debian's source package ..."
     src=$(fetch_source libpng1.6 "$deps/src")
     rm -rf "$deps/work/png-$target" && mkdir -p "$deps/work/png-$target"
     quiet cmake -S "$src" -B "$deps/work/png-$target" -G Ninja \

@@ -21,6 +21,7 @@ namespace {
 // Both threads log; each formats into buffers of its own.
 thread_local char messageBuffer[kMessageTextMax + 1];
 thread_local char errorBuffer[kMessageTextMax + 1];
+thread_local uint32_t problemMessages = 0;
 
 std::atomic<int32_t> outOfMemoryBoxes{0};
 std::unique_ptr<char[]> joinedLogText;
@@ -55,6 +56,7 @@ void storeMessage(char *text) {
     p++;
   }
   if (startsWith(p, "[error] ")) extra = 5000;
+  if (startsWith(p, "[error] ") || startsWith(p, "[note] ")) problemMessages++;
   if (startsWith(p, "[silent] ")) {
     p += 9;
     extra -= 30000;
@@ -81,6 +83,8 @@ void logMessage(const char *format, ...) {
   if (n < 0) messageBuffer[0] = '\0';
   storeMessage(messageBuffer);
 }
+
+uint32_t problemMessageCount() { return problemMessages; }
 
 int logError(int kind, const char *format, ...) {
   va_list args;

@@ -30,6 +30,10 @@ extern std::atomic<uint8_t> outOfMemoryFlag;
 // tags stay in the text and only choose the colour.
 void logMessage(const char *format, ...) ZMT_PRINTF(1, 2);
 
+// How many "[error] " and "[note] " messages this thread has logged so far: a caller compares
+// the counts before and after a step to learn whether the step reported a problem.
+uint32_t problemMessageCount();
+
 // Logs "[error] error: %s" (kind 2: "[error] %s"); kind 1 appends the file-tool layer's last
 // error text. Returns 0, so that a failing caller can return logError(...) + 9.
 int logError(int kind, const char *format, ...) ZMT_PRINTF(2, 3);

@@ -114,7 +114,10 @@ void applyEnvironmentItems(ConfigFile &config, char *text) {
       config.linuxMode = 1;
     } else if (item[0]) {
       logMessage("key=%s val=%s", item, value);
+      const uint32_t problemsBefore = problemMessageCount();
       config.applyKeyword(item, value);
+      if (problemMessageCount() != problemsBefore)
+        logMessage("![note] ... in BVIEW_CONFIG, key word %.100s", item);
     }
     item = next;
   }

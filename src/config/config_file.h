@@ -103,7 +103,8 @@ class ConfigFile {
   // load stopped, and a fatal problem at the position (null for none) as the load's error; the
   // earliest line of each is kept.
   void noteLoadStop(const char *position, const char *problem, const char *lineStart);
-  void applyLinuxDefaults(char *text);
+  // False when the text has no line "linux default" to rewrite (after its error message).
+  bool applyLinuxDefaults(char *text);
   bool parseKeyCommand(char *cursor, int32_t *flags);
   bool hasUserCommand(const char *name) const;
   void listUserCommands() const;

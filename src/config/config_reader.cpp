@@ -98,6 +98,21 @@ void shortCommand(const char *command, char *out, int size) {
 
 bool isWhite(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
+// The line that follows every problem the reader reports: the messages themselves name an id, a
+// value or nothing, and a user needs the file, the line and the word to find it.
+void notePlace(const char *path, long line, const char *what) {
+  if (line > 0)
+    logMessage("![note] ... in config file %s, line %ld, %s", path, line, what);
+  else
+    logMessage("![note] ... in config file %s, %s", path, what);
+}
+
+void noteKeywordPlace(const char *path, long line, const char *key) {
+  char what[120];
+  snprintf(what, sizeof what, "key word %.100s", key);
+  notePlace(path, line, what);
+}
+
 bool isKnownKeyName(const char *name) {
   static const char *const fixed[] = {"f5", "f6", "f7", "f8", "f9", "f10", "f11", "f12",
                                       "mbuttondown", "mbuttonup"};
@@ -215,13 +230,14 @@ const char *ConfigFile::locate(bool force, bool *found) {
   return take(suggestion, false);
 }
 
-void ConfigFile::applyLinuxDefaults(char *text) {
+bool ConfigFile::applyLinuxDefaults(char *text) {
   char *line = strstr(text, "\nlinux default");
   if (!line) {
     logError(0, "missing field in default config\n");
-    return;
+    return false;
   }
   memcpy(line + 7, "on     ", 7);
+  return true;
 }
 
 bool ConfigFile::parseKeyCommand(char *cursor, int32_t *flags) {
@@ -380,7 +396,8 @@ int ConfigFile::loadFromText(const char *source, int64_t length, const char *pat
     copyBounded(loadError, "out of memory", sizeof loadError);
     return 9;
   }
-  if (linuxMode) applyLinuxDefaults(workingText.get());
+  if (linuxMode && !applyLinuxDefaults(workingText.get()))
+    notePlace(path, 0, "no line \"linux default\" for the key word linux");
 
   logMessage("using %s", path);
   settingsStore.init();
@@ -419,7 +436,13 @@ int ConfigFile::loadFromText(const char *source, int64_t length, const char *pat
         continue;
       }
       int32_t flags = 0;
-      if (!parseKeyCommand(command, &flags)) continue;
+      if (!parseKeyCommand(command, &flags)) {
+        char what[80];
+        int shown = static_cast<int>(strcspn(command, "\n"));
+        snprintf(what, sizeof what, "key command \"on %.*s\"", shown < 40 ? shown : 40, command);
+        notePlace(path, static_cast<long>(lineOfPosition(command)), what);
+        continue;
+      }
       if (userCommands->addEntry(command) != 0) return reportOutOfMemory(2112803, -1) + 9;
       if (traceMode) {
         char text[50];
@@ -442,6 +465,7 @@ int ConfigFile::loadFromText(const char *source, int64_t length, const char *pat
       if (!close) {
         logError(0, "missing </Language> in config after:");
         logMessage("[blue] %.50s", s);
+        notePlace(path, static_cast<long>(lineOfPosition(s)), "language block");
         noteLoadStop(s, "missing </Language>", lineStart);
         return 1;
       }
@@ -455,6 +479,8 @@ int ConfigFile::loadFromText(const char *source, int64_t length, const char *pat
         logMessage("[error] syntax error %ld near \"%.50s\"", result,
                    errorPosition ? errorPosition : s);
         logMessage("[note] within \"%.50s\"", s);
+        notePlace(path, static_cast<long>(lineOfPosition(errorPosition ? errorPosition : s)),
+                  "language block");
       }
       p = next;
       continue;
@@ -478,6 +504,10 @@ int ConfigFile::loadFromText(const char *source, int64_t length, const char *pat
         logMessage("blank at line start in config file line:");
       logMessage("![note] \"%s\"", line);
       logMessage("![note] please remove all superfluous whitespace.");
+      const char *word = line + strspn(line, " \t");
+      char key[100];
+      copySpan(word, static_cast<int64_t>(strcspn(word, " \t")), key, sizeof key);
+      noteKeywordPlace(path, number, key);
       noteLoadStop(line, nullptr, lineStart);
       break;
     }
@@ -489,6 +519,7 @@ int ConfigFile::loadFromText(const char *source, int64_t length, const char *pat
         if (close[2]) {
           logError(0, "text not allowed after */ within config line:");
           logMessage("[blue] %.50s", line);
+          notePlace(path, static_cast<long>(lineOfPosition(line)), "block comment");
           noteLoadStop(line, "text not allowed after */", lineStart);
           return 1;
         }
@@ -499,6 +530,7 @@ int ConfigFile::loadFromText(const char *source, int64_t length, const char *pat
         logError(0, "missing block comment close in config after:");
         logMessage("[blue] %.50s", line);
         logMessage("[error] ... need a line containing just */");
+        notePlace(path, static_cast<long>(lineOfPosition(line)), "block comment");
         noteLoadStop(line, "missing block comment close */", lineStart);
         return 1;
       }
@@ -510,6 +542,7 @@ int ConfigFile::loadFromText(const char *source, int64_t length, const char *pat
           int lineLength = static_cast<int>(strcspn(close, "\r\n"));
           logMessage("[blue] %.*s", lineLength < 50 ? lineLength : 50, close);
           logMessage("[note] within: %.50s", line);
+          notePlace(path, static_cast<long>(lineOfPosition(close)), "block comment");
           noteLoadStop(line, "text not allowed after */", lineStart);
           return 1;
         }
@@ -527,6 +560,7 @@ int ConfigFile::loadFromText(const char *source, int64_t length, const char *pat
     }
     if (strcmp(key, "separatorline") != 0 && value[0] == '=') {
       logError(0, "config file entry \"%s\" : do not use '=' to set a value.", key);
+      noteKeywordPlace(path, static_cast<long>(lineOfPosition(key)), key);
       continue;
     }
     size_t valueLength = strlen(value);
@@ -545,6 +579,7 @@ int ConfigFile::loadFromText(const char *source, int64_t length, const char *pat
       if (strcmp(key, "config-version") != 0) {
         logError(0, "within config file %s :", path);
         logError(0, "config-version must be first entry.");
+        noteKeywordPlace(path, static_cast<long>(lineOfPosition(key)), key);
         noteLoadStop(key, "config-version must be first entry.", lineStart);
         return 1;
       }
@@ -562,8 +597,10 @@ int ConfigFile::loadFromText(const char *source, int64_t length, const char *pat
     }
 
     // g. Everything else.
-    if (applyKeyword(key, value) != 0)
-      logMessage("![note] ... near config file line %ld", static_cast<long>(lineOfPosition(key)));
+    const uint32_t problemsBefore = problemMessageCount();
+    const long keyLine = static_cast<long>(lineOfPosition(key));
+    if (applyKeyword(key, value) != 0) logMessage("![note] ... near config file line %ld", keyLine);
+    if (problemMessageCount() != problemsBefore) noteKeywordPlace(path, keyLine, key);
   }
 
   if (languages.count > 0) logMessage("%ld languages loaded.", static_cast<long>(languages.count));

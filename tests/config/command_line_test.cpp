@@ -234,6 +234,15 @@ TEST_F(CommandLine, EnvironmentVariable) {
          EXPECT_STREQ(settingsStore.fontName(FONT_MAIN1), "Courier New");
          EXPECT_STREQ(settingsStore.getString(SET_FILEMASK), "linuxtools");
        }},
+      {"a problem names the variable and its key word", "maxload:5,searchdelay:900",
+       [] {
+         std::string log = joinedLog();
+         EXPECT_NE(log.find("wrong maxload value, specify at least 20|[note] ... in BVIEW_CONFIG, "
+                            "key word maxload|key=searchdelay"),
+                   std::string::npos)
+             << log;
+         EXPECT_EQ(log.find("key word searchdelay"), std::string::npos) << log;
+       }},
       {"a pair without colon has an empty value", "linux,searchdelay",
        [] {
          EXPECT_EQ(configFile.linuxMode, 1);

@@ -172,6 +172,73 @@ TEST_F(ConfigReader, TextsGiveTheirMessagesAndResults) {
   }
 }
 
+// Every problem the reader reports is followed by the line that says where it is: its message
+// alone names an id, a value or nothing.
+TEST_F(ConfigReader, ProblemsNameTheirFileLineAndKeyWord) {
+  struct Case {
+    const char *name;
+    std::string text;
+    std::string message;  // a part of the problem's own message
+    std::string place;    // the line behind it, without "[note] ... in config file <path>, "
+  } cases[] = {
+      {"a value too long for its setting", "config-version 1\nfilemask " + std::string(100000, 'x') + "\n",
+       "string too long for id=140", "line 2, key word filemask"},
+      {"an equals sign", "config-version 1\nmaxload = 200\n", "do not use '=' to set a value.",
+       "line 2, key word maxload"},
+      {"an unknown key word", "config-version 1\n\n// x\nnosuchword 1\n",
+       "unknown config keyword: \"nosuchword\"", "line 4, key word nosuchword"},
+      {"a font without numbers", "config-version 1\nmainfont Courier\n",
+       "wrong font syntax: mainfont Courier", "line 2, key word mainfont"},
+      {"too many font numbers", "config-version 1\nmainfont2 Courier New,1,2,3,4,5,6,7,8,9\n",
+       "config overflow 182 8", "line 2, key word mainfont2"},
+      {"a value out of range", "config-version 1\nsearchdelay 900\nmaxload 5\n",
+       "wrong maxload value, specify at least 20", "line 3, key word maxload"},
+      {"settings that exclude each other", "config-version 1\noneclickedit yes\noneclicksearch yes\n",
+       "oneclickedit excludes oneclicksearch", "line 3, key word oneclicksearch"},
+      {"a wrong colour", "config-version 1\ncolor shl-keys1 xyz\n", "wrong color value: xyz",
+       "line 2, key word color"},
+      {"no version line first", "maxload 200\nconfig-version 1\n", "config-version must be first entry.",
+       "line 1, key word maxload"},
+      {"an indented line", "config-version 1\nsearchdelay 900\n  searchdelay 300\n",
+       "blank at line start in config line 3:", "line 3, key word searchdelay"},
+      {"a key command out of order", "config-version 1\non key shift+ctrl+f9 echo \"x\"\n",
+       "wrong modifier sequence: shift+ctrl", "line 2, key command \"on key shift+ctrl+f9 echo \"x\"\""},
+      {"an unclosed block comment", "config-version 1\n/*\nsearchdelay 900\n",
+       "missing block comment close", "line 2, block comment"},
+      {"an unclosed language block", "config-version 1\nsearchdelay 900\n<Language name=\"x\" ext=\"y\">\n",
+       "missing </Language>", "line 3, language block"},
+  };
+  for (Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    loadText(c.text);
+    const std::string place = std::string("[note] ... in config file ") + file->path() + ", " + c.place;
+    std::vector<std::string> lines = logLines();
+    size_t message = 0;
+    while (message < lines.size() && lines[message].find(c.message) == std::string::npos) message++;
+    ASSERT_LT(message, lines.size()) << joinedLog();
+    size_t at = message;
+    while (at < lines.size() && lines[at] != place) at++;
+    EXPECT_LT(at, lines.size()) << "no \"" << place << "\" behind the message in " << joinedLog();
+    EXPECT_LE(at - message, 3u) << "the place follows its message";
+    TearDown();
+  }
+}
+
+TEST_F(ConfigReader, AFileWithoutProblemsNamesNoPlace) {
+  EXPECT_EQ(loadText("config-version 1\nsearchdelay 900\nfilemask .c .h\non key ctrl+f9 echo \"x\"\n"), 0);
+  for (const std::string &line : logLines()) EXPECT_EQ(line.find("in config file"), std::string::npos) << line;
+}
+
+// Linux mode rewrites the line "linux default"; a file without it (an empty one, say) is named.
+TEST_F(ConfigReader, AFileWithoutTheLinuxLineIsNamedInLinuxMode) {
+  configFile.linuxMode = 1;
+  EXPECT_EQ(loadText(""), 0);
+  const std::string place = std::string("[note] ... in config file ") + file->path() +
+                            ", no line \"linux default\" for the key word linux";
+  EXPECT_TRUE(logHasInOrder({"[error] error: missing field in default config ", place}));
+}
+
 TEST_F(ConfigReader, LoadStartsFromAnEmptyCommandTableAndLogsThePath) {
   ASSERT_EQ(loadText("config-version 1\non key num1up echo \"a\"\n"), 0);
   EXPECT_EQ(userCommandCount(), 1);

@@ -9,9 +9,9 @@ e2e_settle "$id"
 
 parts=("inner frame ring" "#3F72D8" 3000
        "assistance bar" "#FAFAFF" 3000
-       "close button" "#62D080" 40
-       "help button" "#D0536F" 100
-       "case button" "#9334D0" 100)
+       "close button" "#E1E4E8" 40
+       "help button" "#DFD2F2" 100
+       "case button" "#CAEAC4" 100)
 # Whether every part shows; with $1 = report, says how much of each.
 all_shown() {
   local i n ok=0

@@ -8,7 +8,7 @@ e2e_open_frame "$e2e_top/tests/fixtures/view"
 second=$e2e_top/tests/fixtures/search
 
 # The open button is drawn in its sprite's own colour.
-e2e_until 40 e2e_button "#B653D0" || e2e_fail "no open button in the screenshot"
+e2e_until 40 e2e_button "#C9E1F2" || e2e_fail "no open button in the screenshot"
 cx=$e2e_button_x
 e2e_click "$cx" "$e2e_button_y"
 # The menu drops down centred under the button: "load folder" is its first item, left of the

@@ -116,7 +116,7 @@ has 115 || e2e_fail "F3 after line 15 does not show line 115: $(tr '\n' ' ' <<<"
 # line with two rows above it. The screen copy, which holds exactly the lines on screen as shown
 # above, tells which lines those are.
 e2e_shot screen_lines_before_help >/dev/null
-e2e_until 20 e2e_button '#D0536F' 100 || e2e_fail "no help button at the top right"
+e2e_until 20 e2e_button '#DFD2F2' 100 || e2e_fail "no help button at the top right"
 xdotool mousemove --sync "$e2e_button_x" "$e2e_button_y"
 xdotool keydown shift click 1 keyup shift
 help=$e2e_tmp/help.win

@@ -8,7 +8,7 @@ id=$(e2e_wait_window "Brelvin View" 60) || { cat "$e2e_tmp/out.log"; e2e_fail "n
 eval "$(xdotool getwindowgeometry --shell "$id")"
 
 # The setup button is drawn in its sprite's own colour: wait for it, then take its middle.
-e2e_until 40 e2e_button "#56F23C" || e2e_fail "no setup button in the screenshot"
+e2e_until 40 e2e_button "#DAD2F2" || e2e_fail "no setup button in the screenshot"
 cx=$e2e_button_x
 cy=$e2e_button_y
 echo "setup button at $cx,$cy"

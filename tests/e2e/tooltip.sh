@@ -11,8 +11,8 @@ tip="#FFFFA0"
 [ "$(e2e_colour_count "$before" "$tip")" -lt 200 ] || e2e_fail "a tooltip before the mouse came"
 
 # The case button is drawn in its own colour; its middle is where the mouse goes.
-box=$(convert "$before" -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage -fill black +opaque "#9334D0" \
-  -fill white -opaque "#9334D0" -trim -format '%w %h %X %Y' info:)
+box=$(convert "$before" -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage -fill black +opaque "#CAEAC4" \
+  -fill white -opaque "#CAEAC4" -trim -format '%w %h %X %Y' info:)
 read -r bw bh bx by <<<"$box"
 [ -n "$by" ] && [ "$bw" -lt 80 ] || e2e_fail "no case button in the screenshot ($box)"
 cx=$((X + ${bx#+} + bw / 2))

@@ -19,6 +19,7 @@
 #include "files/general_options.h"
 #include "files/selection_trace.h"
 #include "files_test_support.h"
+#include "support/help_source.h"
 #include "files/proxy.h"
 
 namespace {
@@ -438,6 +439,24 @@ TEST_F(GeneralOptionsTest, ReferenceFolders) {
   restore();
   EXPECT_EQ(parse("-sincedir " + q(ref)), 9);
   EXPECT_EQ(errors().back(), "-sincedir/add/diff requires two directories.");
+}
+
+// The general options the help lists are the ones the parser takes, each with the value the help
+// names.
+TEST_F(GeneralOptionsTest, TheHelpListsOptionsThatAreTaken) {
+  TempTree tree;
+  const std::string list = tree.file("list.txt", "a.txt\n");
+  std::vector<testsupport::HelpEntry> options = testsupport::helpEntries("General options", true);
+  ASSERT_GE(options.size(), 15u);
+  for (const testsupport::HelpEntry &o : options) {
+    SCOPED_TRACE(o.text);
+    restore();
+    std::string value = o.value == "time" ? "2d" : o.value == "file" ? list : o.value;
+    std::vector<const char *> argv = {o.word.c_str()};
+    if (!value.empty()) argv.push_back(value.c_str());
+    EXPECT_EQ(offer(argv), static_cast<int>(argv.size())) << "taken with its value";
+    EXPECT_TRUE(exits().empty());
+  }
 }
 
 }  // namespace

@@ -28,7 +28,7 @@ std::string readFile(const std::string &path) {
 struct Sprite {
   std::string name;
   int x1, y1, x2, y2;
-  std::string shape;
+  std::string style, picture;
 };
 
 std::vector<Sprite> spriteTable() {
@@ -40,7 +40,7 @@ std::vector<Sprite> spriteTable() {
     std::istringstream fields(line);
     Sprite s;
     std::string colour;
-    fields >> s.name >> s.x1 >> s.y1 >> s.x2 >> s.y2 >> colour >> s.shape;
+    fields >> s.name >> s.x1 >> s.y1 >> s.x2 >> s.y2 >> colour >> s.style >> s.picture;
     if (fields) out.push_back(s);
   }
   return out;
@@ -100,11 +100,11 @@ TEST(EmbeddedImages, EverySpriteOfTheTableIsOnTheSheet) {
       for (int x = s.x1; x < s.x2; x++) covered[y * 800 + x] = 1;
     uint32_t centre = sheet.getPixel((s.x1 + s.x2) / 2, (s.y1 + s.y2) / 2);
     EXPECT_EQ(centre >> 24, 255u) << s.name;
-    if (s.shape.find("+soft") != std::string::npos) {
+    if (s.style.rfind("soft", 0) == 0) {
       softCorners += (sheet.getPixel(s.x1, s.y1) >> 24) == 0;
       halfEdges += (sheet.getPixel(s.x1 + 2, s.y1) >> 24) == 128;
     }
-    if (s.shape == "ring") {
+    if (s.style == "ring") {
       for (int y = s.y1; y < s.y2; y++)
         for (int x = s.x1; x < s.x2; x++)
           ASSERT_EQ(sheet.getPixel(x, y) >> 24, 255u) << s.name << " is block-copied";

@@ -181,6 +181,15 @@ bool namesSomething(const char *name) {
   return false;
 }
 
+// A name as the messages show it: a folder chooser hands over names relative to the current
+// folder, and a box that names only their last part does not say where it looked.
+std::string fullNameOf(const char *name) {
+  if (!name || !name[0] || isNetUrl(name)) return name ? name : "";
+  char full[MAX_PATH * 4];
+  DWORD n = GetFullPathNameA(name, sizeof full, full, nullptr);
+  return n > 0 && n < sizeof full ? std::string(full, n) : std::string(name);
+}
+
 // Back to the workspace and bookmarks paths of the text that stays.
 struct PathsKeeper {
   std::string workspace = settingsStore.workspacePath();
@@ -238,7 +247,7 @@ int TextView::loadNames(StringTable *names, const char *name, int append) {
   }
   if (waitNotBusy(this, "load")) return 9;
   const char *what = name ? name : (names && names->numberOfEntries() > 0 ? names->getEntry(0, __LINE__) : "");
-  std::string shown = what ? what : "";
+  std::string shown = fullNameOf(what);
   if (names && names->numberOfEntries() > 1) shown += " ...";
   // A name that names nothing would load nothing without a word: it is left out and said so.
   StringTable present;
@@ -247,7 +256,7 @@ int TextView::loadNames(StringTable *names, const char *name, int append) {
     const char *n = names ? names->getEntry(i, __LINE__) : name;
     if (!n || !n[0]) n = ".";
     if (!namesSomething(n)) {
-      logMessage("[error] no such file or folder: %s", n);
+      logMessage("[error] no such file or folder: %s", fullNameOf(n).c_str());
       continue;
     }
     if (present.addEntry(n) != 0) return reportOutOfMemory(__LINE__, 0) + 9;

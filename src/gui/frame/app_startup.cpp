@@ -287,11 +287,21 @@ static int runStartupLoad(TextView *view, const char *text, bool folderStart, in
   if (!parsed) {
     int rc = !strcmp(text, ".") ? parseStartupParms("-dir .", 3) : parseStartupParms(text, 1);
     if (rc != 0) {
+      // The file-set parser knows nothing of the two options that the viewer takes only in
+      // front of everything else; a user who wrote them later learns the rule here.
+      // Its messages end their first line with ": " and the option it did not take.
+      const char *error = lastErrorText();
+      const char *option = "";
+      for (const char *p = error; *p && *p != '\n'; ++p)
+        if (p[0] == ':' && p[1] == ' ') option = p + 2;
+      const bool leading = !strncmp(option, "-conf", 5) || !strncmp(option, "-linux", 6);
+      if (leading) logMessage("[note] -linux or -conf must be specified as the very first options.");
       char box[1400];
       snprintf(box, sizeof box,
-               "%s\nPlease check the syntax and possible missing quotes.\nThe parameter sequence "
+               "%s\n%sPlease check the syntax and possible missing quotes.\nThe parameter sequence "
                "is also important,\ne.g. -area must be specified before -wrapbin.\n",
-               lastErrorText());
+               lastErrorText(),
+               leading ? "-linux or -conf must be specified as the very first options.\n" : "");
       showMessageBox(box, "Brelvin View: wrong parameters", BOX_OK | 0x40000u);
       *exitCode = 9;
       return 9;

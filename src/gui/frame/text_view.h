@@ -392,8 +392,11 @@ class TextView {
 
   // Keys: the key, character and ALT-key branches of the message handler.
   LRESULT onKeyMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
-  LRESULT onKeyDown(WPARAM key);
+  LRESULT onKeyDown(WPARAM key, LPARAM lp = 0);
   LRESULT onKeyUp(WPARAM key);
+  // Closes the menus, panels, popup, info box and sticky tooltip that lie over the text; true
+  // when one was open.
+  bool closeWhatIsOpen();
   LRESULT onCharacter(WPARAM wp);
   LRESULT onSysKeyDown(HWND hwnd, WPARAM key, LPARAM lp);
   LRESULT onSysKeyUp(HWND hwnd, WPARAM key, LPARAM lp);
@@ -755,6 +758,9 @@ class TextView {
 
   // Keys and commands.
   uint8_t escapePressed = 0;
+  // This ESCAPE closed something that lay over the text: its repeats and its release leave the
+  // view alone.
+  uint8_t escapeClosedOverlay = 0;
   // Word hits are highlighted in the filtered view.
   uint8_t filterWordHits = 1;
   // The bookmark overlay state: 0, 1 or 2.

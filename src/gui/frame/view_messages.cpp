@@ -25,6 +25,7 @@
 uint8_t shiftDown = 0;
 uint8_t ctrlDown = 0;
 uint8_t altDown = 0;
+uint8_t altGestureMade = 0;
 uint8_t leftButtonDown = 0;
 uint8_t rightButtonDown = 0;
 uint8_t middleButtonDown = 0;

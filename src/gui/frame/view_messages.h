@@ -9,6 +9,9 @@ class TextView;
 extern uint8_t shiftDown;
 extern uint8_t ctrlDown;
 extern uint8_t altDown;
+// The ALT held now served a click or a drag: its release belongs to that gesture and does not
+// open the menu bar.
+extern uint8_t altGestureMade;
 extern uint8_t leftButtonDown;
 extern uint8_t rightButtonDown;
 extern uint8_t middleButtonDown;

@@ -60,7 +60,41 @@ void TextView::moveMaskCursor(int how) {
   redraw();
 }
 
-LRESULT TextView::onKeyDown(WPARAM key) {
+bool TextView::closeWhatIsOpen() {
+  bool closed = false;
+  if (openMenu.open || clipUrlMenu.open) {
+    openMenu.open = 0;
+    clipUrlMenu.open = 0;
+    closed = true;
+  }
+  if (togglePanel.shown) {
+    togglePanel.toggle();
+    closed = true;
+  }
+  if (assistPopup.isOpen()) {
+    assistPopup.close();
+    clearSelection(30);
+    closed = true;
+  }
+  if (infoBoxText[0]) {
+    showInfoBox(nullptr, 0);
+    closed = true;
+  }
+  // A tooltip that stays while the mouse moves on; the others go with the next move anyway.
+  if (tooltipText[0] == '!' && tooltipExpiry > currentTick()) {
+    setTooltip(nullptr, 0, 0, 0);
+    closed = true;
+  }
+  if (closed) redraw();
+  return closed;
+}
+
+LRESULT TextView::onKeyDown(WPARAM key, LPARAM lp) {
+  // Before the tooltip goes: a sticky one is among what ESCAPE closes first. SHIFT+ESCAPE ends
+  // the program whatever is open.
+  const bool escapeRepeat = key == VK_ESCAPE && (lp & (1 << 30)) != 0;
+  if (key == VK_ESCAPE && !escapeRepeat)
+    escapeClosedOverlay = !shiftDown && closeWhatIsOpen() ? 1 : 0;
   setTooltip(nullptr, 0, 0, 0);
   lastKeyDown = static_cast<int32_t>(key);
   uint32_t topBefore = pos.topLine;
@@ -82,7 +116,8 @@ LRESULT TextView::onKeyDown(WPARAM key) {
       cycleFindMaskReset(0);
       break;
     case VK_ESCAPE:
-      escapePressed = 1;
+      // With something open over the text this ESCAPE only closed it.
+      escapePressed = escapeClosedOverlay ? 0 : 1;
       break;
     case VK_PRIOR:
       setHeldKey(kHeldUp);
@@ -302,6 +337,7 @@ LRESULT TextView::onKeyUp(WPARAM key) {
     case VK_CONTROL: onControlReleased(); break;
     case VK_MENU: onAltReleased(); break;
     case VK_ESCAPE:
+      escapeClosedOverlay = 0;
       if (escapePressed) {
         escapePressed = 0;
         closeOrExit(0);
@@ -492,6 +528,8 @@ LRESULT TextView::onSysKeyDown(HWND hwnd, WPARAM key, LPARAM lp) {
   switch (key) {
     case VK_MENU:
       altDown = 1;
+      // A fresh ALT (not its repeats) has served no gesture yet.
+      if (!(lp & (1 << 30))) altGestureMade = 0;
       break;
     case VK_PRIOR:
       scrollUpLines(pageSize());
@@ -542,14 +580,20 @@ LRESULT TextView::onSysKeyUp(HWND hwnd, WPARAM key, LPARAM lp) {
     onShiftReleased();
   else if (key == VK_CONTROL)
     onControlReleased();
-  else if (key == VK_MENU)
+  else if (key == VK_MENU) {
+    const bool gesture = altGestureMade != 0;
+    altGestureMade = 0;
     onAltReleased();
+    // The default procedure would put the keyboard into the menu bar: after a click or a drag
+    // with ALT the next keys would go there instead of to the view.
+    if (gesture) return 0;
+  }
   return DefWindowProcA(hwnd, WM_SYSKEYUP, key, lp);
 }
 
 LRESULT TextView::onKeyMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   switch (msg) {
-    case WM_KEYDOWN: return onKeyDown(wp);
+    case WM_KEYDOWN: return onKeyDown(wp, lp);
     case WM_KEYUP: return onKeyUp(wp);
     case WM_CHAR: return onCharacter(wp);
     case WM_SYSKEYDOWN: return onSysKeyDown(hwnd, wp, lp);

@@ -109,6 +109,13 @@ unsigned long viewNumber(const TextView *view) { return static_cast<unsigned lon
 }  // namespace
 
 LRESULT TextView::onMouseMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  if (altDown && (msg == WM_LBUTTONDOWN || msg == WM_RBUTTONDOWN || msg == WM_MBUTTONDOWN)) {
+    // A press with ALT held is a gesture of the view. The default procedure still sees it, so
+    // that the system drops the menu bar activation the ALT key began; and the view takes that
+    // ALT's release (onSysKeyUp).
+    altGestureMade = 1;
+    DefWindowProcA(hwnd, msg, wp, lp);
+  }
   switch (msg) {
     case WM_MOUSEMOVE: return onMouseMove(hwnd, wp, lp);
     case WM_LBUTTONDOWN: return onLeftDown(hwnd, wp, lp);
@@ -527,8 +534,10 @@ LRESULT TextView::onLeftUp(HWND hwnd, WPARAM wp, LPARAM lp) {
       if (followLink(p.line, p.column, 0, &onLink, 0) == 0) return 1;
     }
     if (anyModifier()) return 1;
+    // Anywhere on the row, blanks and the room after its end too: the title row says "Click
+    // Any Line".
     if (p.line < lineCount() && p.column < p.columns - 2) {
-      int r = openFilteredLine(p.row, p.column, 0);
+      int r = openFilteredLine(p.row, p.column, 1);
       if (r == 0 || r == 5) return 1;
     }
     if (rightButtonDown) {

@@ -200,6 +200,20 @@ TEST_F(LoadsTest, CancelledOrFailedLoadsKeepTheText) {
       EXPECT_STREQ(settingsStore.workspacePath(), workspace.c_str());
     }
   }
+  // A name relative to the current folder, as the folder chooser hands it over, is named whole.
+  char previous[MAX_PATH] = {};
+  GetCurrentDirectoryA(sizeof previous, previous);
+  ASSERT_TRUE(SetCurrentDirectoryA(other.root().c_str()));
+  boxes().clear();
+  clearMessageRing();
+  EXPECT_EQ(v->loadNames(nullptr, "no such folder", 0), 9);
+  SetCurrentDirectoryA(previous);
+  ASSERT_EQ(boxes().size(), 1u);
+  EXPECT_EQ(boxes()[0].text, "nothing could be loaded from:\n" + other.path("no such folder") +
+                                 "\n\nno such file or folder.");
+  EXPECT_TRUE(viewtest::logHas(("[error] no such file or folder: " + other.path("no such folder")).c_str()));
+  EXPECT_EQ(loadedNames(), sixFiles());
+
   // Files cannot follow a text of another format (a snapshot with its own prefix, loaded whole);
   // they can be opened.
   mainText.clear();

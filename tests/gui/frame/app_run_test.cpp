@@ -152,12 +152,37 @@ TEST_F(StartupTest, InstanceIdNamesClassAndTitles) {
 }
 
 TEST_F(StartupTest, RejectedParametersEndWith9) {
-  EXPECT_FALSE(start(kFixture + " -bogus"));
-  EXPECT_EQ(exitCode, 9);
-  ASSERT_FALSE(boxes().empty());
-  EXPECT_EQ(boxes().back().caption, "Brelvin View: wrong parameters");
-  EXPECT_NE(boxes().back().text.find("Please check the syntax"), std::string::npos);
-  EXPECT_EQ(reloadBusy, 0);
+  // -linux and -conf behind what to load: the box says that they come first.
+  struct Case {
+    std::string args;
+    const char *message;
+    bool firstOptions;
+  } cases[] = {
+      {kFixture + " -bogus", "unexpected option in short filename list: -bogus", false},
+      {kFixture + " -conf other.txt", "unexpected option in short filename list: -conf", true},
+      {kFixture + " -linux", "unexpected option in short filename list: -linux", true},
+      {"-dir " + kFixture + " -file .txt -conf other.txt", "unknown dir or file parameter: -conf", true},
+      {"\"" + std::string(BVIEW_FIXTURES) + "/view/first.txt\" -linux", "wrong context or unknown option: -linux",
+       true},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.args);
+    boxes().clear();
+    EXPECT_FALSE(start(c.args));
+    EXPECT_EQ(exitCode, 9);
+    ASSERT_FALSE(boxes().empty());
+    const std::string text = boxes().back().text;
+    EXPECT_EQ(boxes().back().caption, "Brelvin View: wrong parameters");
+    EXPECT_NE(text.find(c.message), std::string::npos)
+        << text;
+    EXPECT_EQ(text.find("-linux or -conf must be specified as the very first options.\n") !=
+                  std::string::npos,
+              c.firstOptions)
+        << text;
+    EXPECT_NE(text.find("Please check the syntax"), std::string::npos);
+    EXPECT_EQ(reloadBusy, 0);
+    appShutdown();
+  }
 }
 
 TEST_F(StartupTest, AFolderWithTrailingSeparatorsLoads) {

@@ -5,6 +5,9 @@
 
 #include "base/text_utils.h"
 #include "config/config_file.h"
+#include "config/settings_store.h"
+#include "gui/marks/bookmarks.h"
+#include "gui/paint/buttons.h"
 #include "marks/clip_record.h"
 #include "gui/marks/clip_test_support.h"
 #include "gui/search/search_view_support.h"
@@ -408,6 +411,179 @@ TEST_F(MouseTest, AreasTakeAPressInTheirOrder) {
               c.area == STATUS_REFUSED);
     if (c.area == STATUS_REFUSED) v->toggleFilterView();
   }
+}
+
+// What reaches the top window of the view: the menu bar is entered through SC_KEYMENU, which is
+// counted here and not passed on (the menu loop would wait for keys that never come).
+int keyMenuCommands = 0;
+WNDPROC rootProc = nullptr;
+LRESULT CALLBACK countKeyMenu(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
+  if (msg == WM_SYSCOMMAND && (wp & 0xFFF0) == SC_KEYMENU) {
+    ++keyMenuCommands;
+    return 0;
+  }
+  return CallWindowProcA(rootProc, w, msg, wp, lp);
+}
+
+// The key messages of ALT as the keyboard sends them: down with the ALT context bit, up.
+constexpr LPARAM kAltDown = 0x20380001, kAltUp = static_cast<LPARAM>(0xC0380001u);
+
+// An ALT drag over words makes its bookmark when ALT goes up; that release belongs to the drag
+// and leaves the keyboard with the view. ALT pressed and released alone still opens the menu bar,
+// before the drag and after it.
+TEST_F(MouseTest, AltReleasedAfterABookmarkDragLeavesTheKeysWithTheView) {
+  ASSERT_NE(openTwoFiles(), nullptr);
+  HWND root = GetAncestor(v->window, GA_ROOT);
+  ASSERT_NE(root, nullptr);
+  keyMenuCommands = 0;
+  rootProc = reinterpret_cast<WNDPROC>(
+      SetWindowLongPtrA(root, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(countKeyMenu)));
+  clearBookmarkSlots();
+  currentBookmark = -1;
+  activeBookmarkSet = 1;
+  bookmarksHidden = 0;
+  v->pos.topLine = 0;
+  v->fillScreen();
+  int32_t row = -1;
+  for (int32_t r = 0; r < v->rows && row < 0; ++r)
+    if (v->isTextRow(r) && !strncmp(v->rowTextOf(r), "alpha line", 10)) row = r;
+  ASSERT_GE(row, 0);
+  auto altAlone = [&] {
+    heldMods = ALT;
+    SendMessageA(v->window, WM_SYSKEYDOWN, VK_MENU, kAltDown);
+    heldMods = NONE;
+    SendMessageA(v->window, WM_SYSKEYUP, VK_MENU, kAltUp);
+  };
+  altAlone();
+  EXPECT_EQ(keyMenuCommands, 1) << "ALT alone enters the menu bar";
+
+  heldMods = ALT;
+  SendMessageA(v->window, WM_SYSKEYDOWN, VK_MENU, kAltDown);
+  press(colX(1), rowY(row), ALT);
+  mouse(WM_MOUSEMOVE, colX(8), rowY(row), ALT, MK_LBUTTON);
+  release(colX(8), rowY(row), ALT);
+  heldMods = NONE;
+  EXPECT_EQ(SendMessageA(v->window, WM_SYSKEYUP, VK_MENU, kAltUp), 0);
+  EXPECT_EQ(keyMenuCommands, 1) << "the menu bar took the keyboard after the drag";
+  ViewPosition *mark = bookmarkSlot(0);
+  ASSERT_NE(mark, nullptr);
+  EXPECT_TRUE(mark->inUse);
+  EXPECT_STREQ(mark->clipText, "alpha line");
+  // The next key is the view's: it goes into the find mask.
+  SendMessageA(v->window, WM_KEYDOWN, 'Q', 0);
+  SendMessageA(v->window, WM_CHAR, 'q', 0);
+  EXPECT_STREQ(v->pos.findMask, "q");
+
+  altAlone();
+  EXPECT_EQ(keyMenuCommands, 2) << "the next ALT alone enters the menu bar again";
+
+  SetWindowLongPtrA(root, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(rootProc));
+  clearBookmarkSlots();
+  currentBookmark = -1;
+  activeBookmarkSet = -1;
+}
+
+// ESCAPE first closes what lies open over the text; only with nothing open does it close the
+// view (here the program: one view and "esccloseapp yes"). SHIFT+ESCAPE ends the program at once.
+TEST_F(MouseTest, EscapeClosesWhatIsOpenBeforeTheView) {
+  ASSERT_NE(openTwoFiles(), nullptr);
+  int32_t escCloses = settingsStore.getFlag(SET_ESCCLOSEAPP);
+  int32_t exitAsks = settingsStore.getFlag(SET_APPEXITASK);
+  int32_t saveOnExit = settingsStore.getFlag(SET_SAVECONFIGONEXIT);
+  settingsStore.setFlag(SET_ESCCLOSEAPP, 1);
+  settingsStore.setFlag(SET_APPEXITASK, 0);
+  settingsStore.setFlag(SET_SAVECONFIGONEXIT, 0);
+  auto escape = [&](LPARAM repeat = 0) {
+    SendMessageA(v->window, WM_KEYDOWN, VK_ESCAPE, 0x00010001);
+    if (repeat) SendMessageA(v->window, WM_KEYDOWN, VK_ESCAPE, 0x40010001);
+    SendMessageA(v->window, WM_KEYUP, VK_ESCAPE, static_cast<LPARAM>(0xC0010001u));
+  };
+  struct Case {
+    const char *name;
+    void (*open)(TextView *);
+    bool (*isOpen)(TextView *);
+  } cases[] = {
+      {"the open menu",
+       [](TextView *t) {
+         // Dropped down by a click on the open button.
+         t->buttonRects[BTN_OPEN].set(300, 20, 40, 15);
+         t->onButtonClick(310, 25, 0);
+       },
+       [](TextView *t) { return t->openMenu.open != 0; }},
+      {"the clipboard address menu", [](TextView *t) { t->clipUrlMenu.open = 1; },
+       [](TextView *t) { return t->clipUrlMenu.open != 0; }},
+      {"the search settings panel", [](TextView *t) { t->togglePanel.shown = 1; },
+       [](TextView *t) { return t->togglePanel.shown != 0; }},
+      {"the assistance popup", [](TextView *t) { t->assistPopup.mode = 1; },
+       [](TextView *t) { return t->assistPopup.isOpen(); }},
+      {"the info box", [](TextView *t) { t->showInfoBox("clipboard:\n3 bytes", 2); },
+       [](TextView *t) { return t->infoBoxText[0] != 0; }},
+      {"a sticky tooltip", [](TextView *t) { t->setTooltip("!no results found.\n", 0, 50, 50); },
+       [](TextView *t) { return t->tooltipText[0] != 0; }},
+  };
+  for (const Case &c : cases) {
+    for (LPARAM repeat : {0, 1}) {
+      SCOPED_TRACE(testing::Message() << c.name << (repeat ? ", ESCAPE held" : ""));
+      c.open(v);
+      ASSERT_TRUE(c.isOpen(v));
+      escape(repeat);
+      EXPECT_FALSE(c.isOpen(v));
+      EXPECT_FALSE(viewtest::drainMessages()) << "the program ended";
+      EXPECT_EQ(viewCount, 1);
+    }
+  }
+  escape();
+  EXPECT_TRUE(viewtest::drainMessages()) << "with nothing open ESCAPE ends the program";
+  // SHIFT+ESCAPE ends it whatever is open.
+  v->openMenu.open = 1;
+  heldMods = SHIFT;
+  escape();
+  heldMods = NONE;
+  EXPECT_TRUE(viewtest::drainMessages()) << "SHIFT+ESCAPE over the open menu";
+  settingsStore.setFlag(SET_ESCCLOSEAPP, escCloses);
+  settingsStore.setFlag(SET_APPEXITASK, exitAsks);
+  settingsStore.setFlag(SET_SAVECONFIGONEXIT, saveOnExit);
+}
+
+// A click anywhere on a row of the filtered view enters the text at that row's line: on a word,
+// on a blank between words and right of the row's end, with the assistance bar on or off.
+TEST_F(MouseTest, AClickAnywhereOnAFilteredRowEntersTheText) {
+  std::string body;
+  for (int i = 0; i < 200; ++i) body += "alpha word " + std::to_string(i) + (i < 199 ? "\n" : "");
+  v = open({{"a.txt", body}, {"b.txt", searchtest::lines(200, "beta line")}});
+  ASSERT_NE(v, nullptr);
+  enum Spot { WORD, BLANK, AFTER_END };
+  for (int assist : {0, 1}) {
+    for (Spot spot : {WORD, BLANK, AFTER_END}) {
+      SCOPED_TRACE(testing::Message() << "spot " << spot << ", assist " << assist);
+      settingsStore.setFlag(SET_ASSIST, assist);
+      fakeNow() += 10000;
+      v->setFindMask("word", 1);
+      v->pos.topLine = 0;
+      if (v->viewMode() == VIEW_NORMAL) v->toggleFilterView();
+      ASSERT_NE(v->viewMode(), VIEW_NORMAL);
+      v->fillScreen();
+      // The fifth row of hits.
+      int32_t row = -1, hits = 0;
+      for (int32_t r = 0; r < v->rows && row < 0; ++r)
+        if (v->isTextRow(r) && strstr(v->rowTextOf(r), "alpha word ") && ++hits == 5) row = r;
+      ASSERT_GE(row, 0);
+      std::string text = v->rowTextOf(row);
+      size_t word = text.find("alpha word ");
+      std::string line = text.substr(word, text.find(' ', word + 11) - word);
+      int32_t column = static_cast<int32_t>(spot == WORD    ? word + 1
+                                            : spot == BLANK ? word + 5
+                                                            : text.size() + 4);
+      ASSERT_TRUE(spot != BLANK || text[column] == ' ') << text;
+      click(colX(column), rowY(row));
+      EXPECT_EQ(v->viewMode(), VIEW_NORMAL);
+      ASSERT_GE(v->selectedLine, 0);
+      EXPECT_EQ(std::string(mainText.line(v->selectedLine)).rfind(line + " ", 0), 0u)
+          << mainText.line(v->selectedLine) << " for " << line;
+      v->assistPopup.close();
+    }
+  }
+  settingsStore.setFlag(SET_ASSIST, 0);
 }
 
 }  // namespace
