@@ -19,9 +19,11 @@ constexpr char kSpoiled = '\x01';
 
 bool FileSelection::upToDate(const TextStore &store, const char *mask) {
   if (!built || strncmp(pathMask, mask, sizeof pathMask) != 0) return false;
-  if (store.blockCount() == blockCount) return true;
-  searchLog("[blue] fnum diff");
-  return false;
+  if (store.blockCount() != blockCount) {
+    searchLog("[blue] fnum diff");
+    return false;
+  }
+  return store.changeCount == storeChange;
 }
 
 int FileSelection::build(const TextStore &store, SearchContext &context,
@@ -57,6 +59,8 @@ int FileSelection::build(const TextStore &store, SearchContext &context,
     found.selectedLines += block->bodyLineCount();
   }
   values = found;
+  counts = found;
+  storeChange = store.changeCount;
   built = 1;
   snprintf(pathMask, sizeof pathMask, "%s", mask);
   if (traceMode)

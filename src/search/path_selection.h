@@ -16,11 +16,11 @@ struct FileMatchValues {
 };
 
 // Which text blocks a view's path mask selects: one byte per block, rebuilt only when the mask
-// or the number of blocks changed.
+// or the text changed.
 class FileSelection {
  public:
-  // Whether the selection was built for this mask and this many blocks. A changed block count
-  // is logged ("fnum diff") and makes it stale.
+  // Whether the selection was built for this mask and this text. A changed block count is
+  // logged ("fnum diff"); any other change of the store (a load, a reload) makes it stale too.
   bool upToDate(const TextStore &store, const char *pathMask);
   // Builds the flags for the compiled path expression (the caller compiles first). 0, or 9 plus
   // the out-of-memory report's result.
@@ -39,6 +39,9 @@ class FileSelection {
 
   std::unique_ptr<uint8_t[]> flags;
   int32_t blockCount = 0;
+  // The store's change count the selection was built at, and what it found then.
+  uint32_t storeChange = 0;
+  FileMatchValues counts;
   uint8_t built = 0;
   // The whole mask, so that a long typed mask is not rebuilt on every use.
   char pathMask[kPathMaskMax + 2] = {};

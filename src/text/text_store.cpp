@@ -198,6 +198,7 @@ int TextStore::finish() {
 }
 
 int TextStore::renumber() {
+  ++changeCount;
   allocatedTextBytes = usedTextBytes = allocatedLineEntries = usedLineEntries = 0;
   int32_t sum = 0;
   for (int32_t i = 0; i < blocksUsed; i++) {
@@ -270,6 +271,7 @@ int TextStore::buildSortedIndex() {
 }
 
 void TextStore::clear() {
+  ++changeCount;
   freeSortedIndex();
   for (int32_t i = 0; i < blocksUsed; i++) {
     if (blocks[i] && !blocks[i]->external) delete blocks[i];
@@ -300,6 +302,7 @@ void TextStore::clear() {
 }
 
 int32_t TextStore::dropBlocksFrom(int32_t first) {
+  ++changeCount;
   if (first < 1) first = 1;
   int32_t dropped = 0;
   for (int32_t i = first; i < blocksUsed; i++) {

@@ -135,6 +135,9 @@ class TextStore {
   uint8_t editsDirty = 0;
   int32_t unsavedEdits = 0;
   uint32_t spareFlags[2] = {0, 0};
+  // Counts every change of the blocks or their numbering (a load, an append, a reload, a clear),
+  // so that what was counted over the text can tell that it is out of date.
+  uint32_t changeCount = 0;
 
  private:
   int openNewBlock(bool fileHeader);

@@ -54,7 +54,7 @@ TEST_F(PathSelectionTest, ASingleBlockIsSelected) {
   EXPECT_EQ(values.firstSelectedLine, 0);
 }
 
-TEST_F(PathSelectionTest, StaysBuiltUntilTheMaskOrTheBlockCountChanges) {
+TEST_F(PathSelectionTest, StaysBuiltUntilTheMaskOrTheTextChanges) {
   load({{"a.cpp", "x"}, {"b.cpp", "y"}});
   ASSERT_EQ(select("", ".cpp"), 0);
   LogCapture log;
@@ -74,6 +74,18 @@ TEST_F(PathSelectionTest, StaysBuiltUntilTheMaskOrTheBlockCountChanges) {
   EXPECT_EQ(log.joined(), "[blue] fnum diff\n");
   selection.reset();
   EXPECT_FALSE(selection.upToDate(*store, ""));
+
+  // The same number of blocks, but the text changed (a reload renumbers the store): stale too,
+  // and what the new build counts is kept with it.
+  ASSERT_EQ(select("", ".cpp"), 0);
+  EXPECT_TRUE(selection.upToDate(*store, ".cpp"));
+  const int64_t lines = selection.counts.selectedLines;
+  EXPECT_EQ(selection.counts.selectedFiles, values.selectedFiles);
+  ASSERT_EQ(store->renumber(), 0);
+  EXPECT_FALSE(selection.upToDate(*store, ".cpp"));
+  ASSERT_EQ(select("", ".cpp"), 0);
+  EXPECT_TRUE(selection.upToDate(*store, ".cpp"));
+  EXPECT_EQ(selection.counts.selectedLines, lines);
 }
 
 TEST_F(PathSelectionTest, StepsReportStatesTheyCannotStep) {

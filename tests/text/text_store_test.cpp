@@ -112,7 +112,11 @@ TEST_F(TextStoreTest, AFinishedLoadReplacesOrFollowsTheText) {
   auto fresh = std::make_unique<TextStore>();
   feed(*fresh, ":snapfile zmt,1.0.7,lprefix=:file:,memory\n\n:file:\nC:\\new\\c.txt\nnew line\n\n");
   ASSERT_EQ(fresh->finish(), 0);
+  // Every change of the text is counted, so that counts made over the old one can tell.
+  uint32_t changes = store->changeCount;
   ASSERT_EQ(store->appendFilesOf(*fresh), 0);
+  EXPECT_GT(store->changeCount, changes);
+  changes = store->changeCount;
   EXPECT_EQ(fresh->blockCount(), 0);
   EXPECT_EQ(fresh->lineCount(), 0);
   ASSERT_EQ(store->blockCount(), 4) << "the other's document header stays behind";
@@ -134,9 +138,11 @@ TEST_F(TextStoreTest, AFinishedLoadReplacesOrFollowsTheText) {
   EXPECT_EQ(store->appendFilesOf(*other), 9);
   EXPECT_EQ(store->blockCount(), 4);
   EXPECT_EQ(other->blockCount(), 2);
+  EXPECT_EQ(store->changeCount, changes) << "nothing changed";
 
   // Replacing frees this store's text and takes all of the other's, header and prefix too.
   store->takeOver(*other);
+  EXPECT_GT(store->changeCount, changes);
   EXPECT_EQ(other->blockCount(), 0);
   EXPECT_EQ(other->lineCount(), 0);
   ASSERT_EQ(store->blockCount(), 2);

@@ -369,7 +369,11 @@ void TextView::setWindowRect(int32_t x, int32_t y, int32_t w, int32_t h) {
   innerHeight = winHeight - viewBorderHeight;
   if (innerWidth < 10) innerWidth = 10;
   if (innerHeight < 10) innerHeight = 10;
-  if (charWidth && lineHeight) recalcRowsColumns();
+  if (charWidth && lineHeight) {
+    int32_t before = rows;
+    recalcRowsColumns();
+    if (rows != before) relayoutFilter();
+  }
   pos.maskScrolled = 0;
   scrollMaskTexts();
 }

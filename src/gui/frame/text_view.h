@@ -244,6 +244,9 @@ class TextView {
   void showInfoBox(const char *text, int kind);
   void showStatsInfo(bool asTooltip, int32_t x, int32_t y);
   void clipboardStatsText(char *buffer, int32_t size);
+  // The statistics tooltip's text: the path selection, the whole text, the last search and the
+  // clipboard.
+  void statisticsText(char *buffer, int32_t size);
   void onBeforeClose();
   void setWheelHitMode(int on, int tag);
   bool runUserKey(const char *name, int unused);
@@ -268,6 +271,13 @@ class TextView {
   bool isTwoThirdsWide();
   bool isHalfWide(int exact);
   bool hasScrollBar();
+  // Where the scroll bar stands in a client area of that size: its left, the top of its first
+  // sprite and the top of its last one (20 px high).
+  void scrollBarPlace(int32_t width, int32_t height, int32_t *x, int32_t *top, int32_t *bottom);
+  // Whether a text row from y, one line high, lies beside the scroll bar (in the window's size
+  // now): such a row ends before the bar. And the bar's left edge.
+  bool besideScrollBar(int32_t y);
+  int32_t scrollBarLeft();
   bool isOnScrollBar(int32_t x, int32_t y);
   int scrollBarZone(int32_t x, int32_t y);
   bool bookmarksShown();
@@ -341,6 +351,9 @@ class TextView {
 
   // Search: path selection and mask setters.
   int buildFileSelection(int compile);
+  // The selection's counts as the status lines and the statistics show them, taken anew when
+  // the text changed since they were counted (a load, an append, a reload).
+  void refreshFileCounts();
   int32_t nextSelectedFile(int32_t blockIndex);
   int32_t prevSelectedFile(int32_t blockIndex);
   int isFileSelected(int32_t blockIndex);
@@ -386,6 +399,12 @@ class TextView {
   void toggleFileList();
   void toggleFilter(int32_t mode, int quiet, int tag);
   int createFilterIndex(int32_t mode, int noSync);
+  // After a change of the view's height: a shown filtered view or list of files is laid out
+  // anew (a short one centred again) and keeps its place, though never past its end.
+  void relayoutFilter();
+  // A filtered view or list of files that stands past its end moves back so that its last row
+  // is the last one shown.
+  void keepFilterInView();
   void beforeSearchFilter();
   void narrowToCurrentFile(int search);
   uint32_t clampLineEnd(int64_t line);

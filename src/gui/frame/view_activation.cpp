@@ -335,6 +335,12 @@ void TextView::showFileName() {
 }
 
 int TextView::gotoClipText(int atEnd, int32_t line) {
+  // A filtered view or a list of files shows rows of its own, no lines of the text: it keeps
+  // its place.
+  if (filterMode != VIEW_NORMAL) {
+    keepFilterInView();
+    return 1;
+  }
   TextStore *text = store ? store : &mainText;
   TextBlock *block = nullptr;
   for (int32_t b = 0; b < text->blockCount() && !block; ++b) {

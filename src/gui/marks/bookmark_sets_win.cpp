@@ -146,18 +146,21 @@ const char *bookmarkLineText(TextView *view, ViewPosition *b, int32_t common) {
     formatBookmarkLine(line, sizeof line, b->clipText, true, 0, "");
     return line;
   }
+  // The label the bar shows: a bookmark made without one is listed with its line's text.
+  char label[sizeof b->clipText];
+  bookmarkShownLabel(b, label, static_cast<int32_t>(sizeof label));
   int32_t header = 0;
   const char *name = view->bookmarkFileName(b, &header);
   if (!name) {
     // A text without file headers is named by the bookmarks path and counted globally.
-    formatBookmarkLine(line, sizeof line, b->clipText, false, static_cast<long>(b->spotLine),
+    formatBookmarkLine(line, sizeof line, label, false, static_cast<long>(b->spotLine),
                        settingsStore.bookmarksPath());
     return line;
   }
   long number = static_cast<long>(b->spotLine) - header;
   if (!view->nameOnPrefixLine) --number;
   const int32_t length = static_cast<int32_t>(strlen(name));
-  formatBookmarkLine(line, sizeof line, b->clipText, false, number,
+  formatBookmarkLine(line, sizeof line, label, false, number,
                      length > common ? name + common : name);
   return line;
 }

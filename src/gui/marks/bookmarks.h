@@ -47,6 +47,10 @@ constexpr int kBookmarkPlaceFileSize = 4096;
 constexpr int kBookmarkImportLineSize = 5000;
 extern char bookmarkPlaceFile[kBookmarkPlaceFileSize];
 extern char bookmarkImportLineText[kBookmarkImportLineSize];
+// The label a bookmark shows in the bar and in the copied list: the label given; a bookmark made
+// without one (no remark) shows its line's text, from its first character that is no blank,
+// TABs and line ends as blanks, without trailing blanks.
+void bookmarkShownLabel(const ViewPosition *bookmark, char *out, int32_t size);
 // The list line of a bookmark, its file named without the common folder part; in a shared buffer.
 const char *bookmarkLineText(TextView *view, ViewPosition *bookmark, int32_t commonLength);
 // The whole list as it goes to the clipboard, into a buffer of kBookmarkListSize; its length.

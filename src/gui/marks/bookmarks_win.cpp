@@ -31,6 +31,25 @@ ViewPosition *bookmarkSlot(int32_t index) {
   return index >= 0 && index < kBookmarkSlots ? &bookmarkSlots[index] : nullptr;
 }
 
+void bookmarkShownLabel(const ViewPosition *b, char *out, int32_t size) {
+  if (!out || size <= 0) return;
+  out[0] = 0;
+  if (!b) return;
+  bool blankLabel = true;
+  for (const char *p = b->clipText; *p && blankLabel; ++p) blankLabel = *p == ' ';
+  if (b->remarkOnly || !blankLabel || !b->lineText[0]) {
+    copyBounded(out, b->clipText, size);
+    return;
+  }
+  const char *from = b->lineText;
+  while (*from == ' ' || *from == '\t') ++from;
+  int32_t n = 0;
+  for (; *from && n < size - 1; ++from)
+    out[n++] = *from == '\t' || *from == '\r' || *from == '\n' ? ' ' : *from;
+  while (n > 0 && out[n - 1] == ' ') --n;
+  out[n] = 0;
+}
+
 static bool isBookmarkIndex(int32_t slot) { return slot >= 0 && slot <= kLastBookmark; }
 
 void clearBookmarkSlots() {

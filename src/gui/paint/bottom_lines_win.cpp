@@ -42,24 +42,46 @@ void placeAt(char *line, char *attrs, int32_t column, const char *text) {
 
 const char *withoutHash(const char *text) { return text[0] == '#' ? text + 1 : text; }
 
-// Stores a mask line: its operators coded, the mask's column range noted for clicks and, when
-// the mask has the focus, its cursor cell.
 // Nothing of a line runs under the buttons: it ends before the bar, though never inside the
-// mask text itself (the mask end is the column behind its closing "<"). Without a placed bar
-// (limit 0) the line stays whole.
+// mask text itself (the mask end is the column behind its closing "<"). A message cut there
+// loses whole words, so that no part of a word reads as another. Without a limit (0, no
+// character width yet) the line stays whole.
 void cutAtBar(char *line, int32_t maskEnd, int32_t limitColumn) {
   if (limitColumn <= 0) return;
   if (limitColumn < maskEnd) limitColumn = maskEnd;
   int32_t n = textLength(line);
   if (n <= limitColumn) return;
-  while (limitColumn > maskEnd && line[limitColumn - 1] == ' ') --limitColumn;
-  line[limitColumn] = 0;
+  int32_t end = limitColumn;
+  if (line[end] != ' ')
+    while (end > maskEnd && line[end - 1] != ' ') --end;
+  // Nor does a separator stand alone at the end.
+  while (end > maskEnd && (line[end - 1] == ' ' || line[end - 1] == '-')) --end;
+  line[end] = 0;
 }
 
 bool fitsBeforeBar(const char *line, const char *addition, int32_t limitColumn) {
   return limitColumn <= 0 || textLength(line) + textLength(addition) <= limitColumn;
 }
 
+// Appends the piece only when all of it stands before the buttons: a count cut there would read
+// as another number. Whether it was appended.
+bool appendWhole(char *line, const char *piece, int32_t limitColumn) {
+  if (!fitsBeforeBar(line, piece, limitColumn)) return false;
+  appendFormat(line, kLineBuffer, "%s", piece);
+  return true;
+}
+
+// The same, with the cells from the piece's offset on given the code.
+bool appendWholeCoded(char *line, char *attrs, const char *piece, int32_t limitColumn,
+                      int32_t codedFrom, char code) {
+  int32_t from = textLength(line);
+  if (!appendWhole(line, piece, limitColumn)) return false;
+  if (codedFrom >= 0) codeCells(attrs, from + codedFrom, textLength(line), code);
+  return true;
+}
+
+// Stores a mask line: its operators coded, the mask's column range noted for clicks and, when
+// the mask has the focus, its cursor cell.
 void storeMaskRow(TextView *view, int32_t row, const char *line, char *attrs, const char *lead,
                   const char *shown, int32_t *columns, bool focus, int32_t cursorColumn) {
   view->setRowText(row, line, 0, 0);
@@ -142,11 +164,14 @@ void TextView::composeBottomLines() {
   const char *title = kProgramBanner;
   int32_t titleLength = textLength(title);
   bool rightPart = charWidth > 0 && buttonBarLeft != 0 && isTwoThirdsWide();
-  // The last column left of the buttons the last paint placed; 0 while none is placed.
+  // The last column left of the buttons the last paint placed, else the view's last one.
   int32_t limitColumn = 0;
   if (charWidth > 0 && buttonBarLeft > 0) {
     limitColumn = (buttonBarLeft - textLeft) / charWidth - 1;
     if (limitColumn < 1) limitColumn = 1;
+  } else if (charWidth > 0) {
+    // Without buttons beside them the lines end where the view does.
+    limitColumn = textAreaColumns();
   }
 
   char line[kLineBuffer];
@@ -156,6 +181,7 @@ void TextView::composeBottomLines() {
   memset(attrs, ' ', kAttrCells);
   attrs[kAttrCells] = 0;
   int32_t visiblePath = textLength(pathShown) < maskWidth ? textLength(pathShown) : maskWidth;
+  refreshFileCounts();
   bool tight = visiblePath + 40 >= lineWidth || buttonBarLeft == 0;
   bool veryTight = visiblePath + 50 >= lineWidth || buttonBarLeft == 0;
   int64_t files = pos.selectedFiles, lines = pos.selectedLines, scanned = pos.linesScanned;
@@ -166,23 +192,31 @@ void TextView::composeBottomLines() {
     tight = true;
   }
   line[0] = 0;
-  if (intro) {
-    appendFormat(line, kLineBuffer, "path: >%.*s<", maskWidth, pathShown);
-  } else if (files > 0) {
-    appendFormat(line, kLineBuffer, "path: >%.*s< - %lu files%s.", maskWidth, pathShown,
-                 static_cast<unsigned long>(files), tight ? "" : " selected");
-    int64_t n = scanned > 0 ? scanned : lines;
-    if (n > 0 && !veryTight) {
-      char distance[120];
-      formatLineDistance(distance, sizeof distance, n, isTwoThirdsWide(),
-                         settingsStore.getFlag(SET_SHOWMILES) != 0);
-      int32_t from = textLength(line);
-      appendFormat(line, kLineBuffer, "%s", distance);
-      codeCells(attrs, from, textLength(line), 'g');
+  appendFormat(line, kLineBuffer, "path: >%.*s<", maskWidth, pathShown);
+  if (!intro) {
+    // Each count whole with its word, or not at all; the shorter form first where the long one
+    // has no room.
+    char piece[120];
+    bool shown;
+    if (files > 0) {
+      snprintf(piece, sizeof piece, " - %lu files%s.", static_cast<unsigned long>(files),
+               tight ? "" : " selected");
+      shown = appendWhole(line, piece, limitColumn);
+      if (!shown && !tight) {
+        snprintf(piece, sizeof piece, " - %lu files.", static_cast<unsigned long>(files));
+        shown = appendWhole(line, piece, limitColumn);
+      }
+      int64_t n = scanned > 0 ? scanned : lines;
+      if (shown && n > 0 && !veryTight) {
+        char distance[120];
+        formatLineDistance(distance, sizeof distance, n, isTwoThirdsWide(),
+                           settingsStore.getFlag(SET_SHOWMILES) != 0);
+        appendWholeCoded(line, attrs, distance, limitColumn, 0, 'g');
+      }
+    } else {
+      shown = appendWhole(line, tight ? " - no match." : " - no matching files.", limitColumn);
+      if (!shown && !tight) appendWhole(line, " - no match.", limitColumn);
     }
-  } else {
-    appendFormat(line, kLineBuffer, "path: >%.*s< - %s.", maskWidth, pathShown,
-                 tight ? "no match" : "no matching files");
   }
   if (rightPart) {
     char info[190];
@@ -208,7 +242,8 @@ void TextView::composeBottomLines() {
     }
     int32_t widest = textLength(info) > titleLength ? textLength(info) : titleLength;
     int32_t column = lineWidth - widest - 3;
-    if (textLength(line) < column && column + textLength(info) < kAttrCells)
+    if (textLength(line) < column && column + textLength(info) < kAttrCells &&
+        (limitColumn <= 0 || column + textLength(info) <= limitColumn))
       placeAt(line, attrs, column, info);
   }
   cutAtBar(line, 7 + visiblePath + 1, limitColumn);
@@ -250,50 +285,45 @@ void TextView::composeBottomLines() {
     }
     if (altDown) verb = "bookmarking";
     if (selection.gesture == 2) verb = "highlight";
-    if (verb[0]) appendFormat(line, kLineBuffer, " - select for %s%s", verb, addition);
+    if (verb[0]) {
+      char hint[80];
+      snprintf(hint, sizeof hint, " - select for %s%s", verb, addition);
+      appendWhole(line, hint, limitColumn);
+    }
   }
   if (!messageShown && !intro) {
+    // The counts and their words whole or not at all; "case" and its full stop coded.
+    char piece[160];
     if (pos.hitCount > 0) {
-      appendFormat(line, kLineBuffer, " - %lu hits", static_cast<unsigned long>(pos.hitCount));
-      if (pos.caseSensitive) {
-        appendFormat(line, kLineBuffer, ", ");
-        int32_t from = textLength(line);
-        appendFormat(line, kLineBuffer, "case.");
-        codeCells(attrs, from, textLength(line), '1');
-      } else {
-        appendFormat(line, kLineBuffer, ".");
-      }
+      int32_t n = snprintf(piece, sizeof piece, " - %lu hits%s",
+                           static_cast<unsigned long>(pos.hitCount),
+                           pos.caseSensitive ? ", case." : ".");
+      bool shown = appendWholeCoded(line, attrs, piece, limitColumn,
+                                    pos.caseSensitive ? n - 5 : -1, '1');
       // A hint that would run under the buttons is left out rather than cut.
-      if (assist && firstTypingTick != 0 && now - firstTypingTick < kHintMillis &&
-          fitsBeforeBar(line, " Press INSERT to type another word.", limitColumn))
-        appendFormat(line, kLineBuffer, " Press INSERT to type another word.");
+      if (shown && assist && firstTypingTick != 0 && now - firstTypingTick < kHintMillis)
+        appendWhole(line, " Press INSERT to type another word.", limitColumn);
     } else {
-      appendFormat(line, kLineBuffer, " - ");
+      const char *state = "";
       bool noHitText = false;
       if (searchState == 2) {
-        appendFormat(line, kLineBuffer, "*");
+        state = "*";
       } else if (searchState == 1) {
-        appendFormat(line, kLineBuffer, "-");
+        state = "-";
       } else if (filterMode != 2 && pos.findMask[0] && !pos.noHitSuppressed &&
                  positionSource != 2) {
         if (noHitTick == 0) noHitTick = now;
-        appendFormat(line, kLineBuffer, "%s",
-                     assist && now - noHitTick < kHintMillis &&
-                             fitsBeforeBar(line, "no hit. Press INSERT to type another word.",
-                                           limitColumn)
-                         ? "no hit. Press INSERT to type another word"
-                         : "no hit");
+        state = assist && now - noHitTick < kHintMillis &&
+                        fitsBeforeBar(line, " - no hit. Press INSERT to type another word.",
+                                      limitColumn)
+                    ? "no hit. Press INSERT to type another word"
+                    : "no hit";
         noHitText = true;
       }
       pos.noHitSuppressed = 0;
-      if (pos.caseSensitive) {
-        if (noHitText) appendFormat(line, kLineBuffer, ", ");
-        int32_t from = textLength(line);
-        appendFormat(line, kLineBuffer, "case");
-        codeCells(attrs, from, textLength(line), '1');
-      } else if (noHitText) {
-        appendFormat(line, kLineBuffer, ".");
-      }
+      const char *tail = pos.caseSensitive ? (noHitText ? ", case" : "case") : (noHitText ? "." : "");
+      int32_t n = snprintf(piece, sizeof piece, " - %s%s", state, tail);
+      appendWholeCoded(line, attrs, piece, limitColumn, pos.caseSensitive ? n - 4 : -1, '1');
     }
   }
   if (statusText[0]) {
@@ -309,27 +339,34 @@ void TextView::composeBottomLines() {
   }
   if (textLength(line) < 924 && charWidth > 0 && buttonBarLeft != 0) {
     int32_t from = textLength(line);
+    char piece[80];
     if (from < lineWidth - 12 && pos.findMask[0]) {
       if (traceMode)
-        appendFormat(line, kLineBuffer, " %llu/%llu msec",
-                     static_cast<unsigned long long>(pos.searchTicks),
-                     static_cast<unsigned long long>(pos.searchMillis));
+        snprintf(piece, sizeof piece, " %llu/%llu msec",
+                 static_cast<unsigned long long>(pos.searchTicks),
+                 static_cast<unsigned long long>(pos.searchMillis));
       else
-        appendFormat(line, kLineBuffer, " %llu msec",
-                     static_cast<unsigned long long>(pos.searchMillis));
+        snprintf(piece, sizeof piece, " %llu msec",
+                 static_cast<unsigned long long>(pos.searchMillis));
       char mach[40];
-      if (settingsStore.getFlag(SET_SHOWSPEED) && findLength + 23 < lineWidth && isWideLayout() &&
+      if (appendWhole(line, piece, limitColumn) && settingsStore.getFlag(SET_SHOWSPEED) &&
+          findLength + 23 < lineWidth && isWideLayout() &&
           formatMach(mach, sizeof mach, pos.linesScanned, pos.searchMillis))
-        appendFormat(line, kLineBuffer, "%s", mach);
+        appendWhole(line, mach, limitColumn);
     }
-    if (traceMode && textLength(line) + 8 < lineWidth)
-      appendFormat(line, kLineBuffer, ", %lld upd", static_cast<long long>(composeMillis));
-    if (traceMode && textLength(line) + 4 < lineWidth && (shiftDown || ctrlDown || altDown))
-      appendFormat(line, kLineBuffer, " %s%s%s%s", "", shiftDown ? "S" : "", ctrlDown ? "C" : "",
-                   altDown ? "A" : "");
+    if (traceMode && textLength(line) + 8 < lineWidth) {
+      snprintf(piece, sizeof piece, ", %lld upd", static_cast<long long>(composeMillis));
+      appendWhole(line, piece, limitColumn);
+    }
+    if (traceMode && textLength(line) + 4 < lineWidth && (shiftDown || ctrlDown || altDown)) {
+      snprintf(piece, sizeof piece, " %s%s%s%s", "", shiftDown ? "S" : "", ctrlDown ? "C" : "",
+               altDown ? "A" : "");
+      appendWhole(line, piece, limitColumn);
+    }
     codeCells(attrs, from, textLength(line), 'g');
   }
-  if (rightPart && textLength(line) < lineWidth - titleLength - 3)
+  if (rightPart && textLength(line) < lineWidth - titleLength - 3 &&
+      (limitColumn <= 0 || lineWidth - 3 <= limitColumn))
     placeAt(line, attrs, lineWidth - titleLength - 3, title);
   int32_t visibleFind = textLength(findShown) < maskWidth ? textLength(findShown) : maskWidth;
   cutAtBar(line, 7 + visibleFind + 1, limitColumn);

@@ -462,6 +462,43 @@ void TextView::clipboardStatsText(char *buffer, int32_t size) {
            static_cast<int>(bytes), static_cast<int>(lines), static_cast<int>(words));
 }
 
+void TextView::statisticsText(char *text, int32_t size) {
+  if (!text || size <= 0) return;
+  int32_t clipBytes = 0, clipLines = 0, clipWords = 0;
+  clipRecord.stats(&clipBytes, &clipLines, &clipWords);
+  int32_t files = 0, lines = 0, allLines = 0;
+  TextStore *shown = store ? store : &mainText;
+  refreshFileCounts();
+  files = shown->fileCount();
+  lines = shown->textLineCount();
+  allLines = shown->lineCount();
+  // A path mask that selects no file selects no lines either: its counts stand, also at 0.
+  if (pos.selectedFiles >= 0) {
+    files = pos.selectedFiles;
+    if (pos.selectedLines >= 0) lines = static_cast<int32_t>(pos.selectedLines);
+  }
+  double km = 0, miles = 0, allKm = 0, allMiles = 0, clipKm = 0, clipMiles = 0;
+  textDistance(lines, &km, &miles);
+  textDistance(allLines, &allKm, &allMiles);
+  textDistance(clipLines, &clipKm, &clipMiles);
+  double searchKm = 0, kmh = 0, searchMiles = 0, mph = 0, mach = 0;
+  textSpeed(pos.linesScanned, pos.searchMillis, &searchKm, &kmh, &searchMiles, &mph, &mach);
+  if (settingsStore.getFlag(SET_SHOWMILES))
+    snprintf(text, static_cast<size_t>(size),
+             "%spath selects %d files,\n%d lines, %.1f miles\n\nwith file headers:\n%d lines, "
+             "%.1f miles\n\nsearched in %d msec,\n%.0f miles/h, mach %.0f\n\ncopied to "
+             "clipboard:\n%d bytes, %d lines,\n%d words, %.1f m\n%s",
+             "\n", files, lines, miles, allLines, allMiles, static_cast<int>(pos.searchMillis),
+             mph, mach, clipBytes, clipLines, clipWords, clipKm * 1000, " \n");
+  else
+    snprintf(text, static_cast<size_t>(size),
+             "%spath selects %d files,\n%d lines, %.1f km\n\nwith file headers:\n%d lines, "
+             "%.1f km\n\nsearched in %d msec,\n%.0f km/h, mach %.0f\n\ncopied to "
+             "clipboard:\n%d bytes, %d lines,\n%d words, %.1f m\n%s",
+             "\n", files, lines, km, allLines, allKm, static_cast<int>(pos.searchMillis), kmh,
+             mach, clipBytes, clipLines, clipWords, clipKm * 1000, " \n");
+}
+
 void TextView::showStatsInfo(bool asTooltip, int32_t x, int32_t y) {
   if (!asTooltip) {
     char text[500];
@@ -469,37 +506,8 @@ void TextView::showStatsInfo(bool asTooltip, int32_t x, int32_t y) {
     showInfoBox(text, 2);
     return;
   }
-  int32_t clipBytes = 0, clipLines = 0, clipWords = 0;
-  clipRecord.stats(&clipBytes, &clipLines, &clipWords);
-  int32_t files = 0, lines = 0, allLines = 0;
-  if (store) {
-    files = store->fileCount();
-    lines = store->textLineCount();
-    allLines = store->lineCount();
-  }
-  if (pos.selectedFiles > 0) files = pos.selectedFiles;
-  if (pos.selectedLines > 0) lines = static_cast<int32_t>(pos.selectedLines);
-  double km = 0, miles = 0, allKm = 0, allMiles = 0, clipKm = 0, clipMiles = 0;
-  textDistance(lines, &km, &miles);
-  textDistance(allLines, &allKm, &allMiles);
-  textDistance(clipLines, &clipKm, &clipMiles);
-  double searchKm = 0, kmh = 0, searchMiles = 0, mph = 0, mach = 0;
-  textSpeed(pos.linesScanned, pos.searchMillis, &searchKm, &kmh, &searchMiles, &mph, &mach);
   char text[500];
-  if (settingsStore.getFlag(SET_SHOWMILES))
-    snprintf(text, sizeof text,
-             "%spath selects %d files,\n%d lines, %.1f miles\n\nwith file headers:\n%d lines, "
-             "%.1f miles\n\nsearched in %d msec,\n%.0f miles/h, mach %.0f\n\ncopied to "
-             "clipboard:\n%d bytes, %d lines,\n%d words, %.1f m\n%s",
-             "\n", files, lines, miles, allLines, allMiles, static_cast<int>(pos.searchMillis),
-             mph, mach, clipBytes, clipLines, clipWords, clipKm * 1000, " \n");
-  else
-    snprintf(text, sizeof text,
-             "%spath selects %d files,\n%d lines, %.1f km\n\nwith file headers:\n%d lines, "
-             "%.1f km\n\nsearched in %d msec,\n%.0f km/h, mach %.0f\n\ncopied to "
-             "clipboard:\n%d bytes, %d lines,\n%d words, %.1f m\n%s",
-             "\n", files, lines, km, allLines, allKm, static_cast<int>(pos.searchMillis), kmh,
-             mach, clipBytes, clipLines, clipWords, clipKm * 1000, " \n");
+  statisticsText(text, sizeof text);
   hoverButton(buttonRect(BTN_STATS), x, y, text, 1);
 }
 

@@ -216,12 +216,24 @@ void TextView::drawBottomBar(HDC dc, int32_t y0) {
   bool roomy = twoThirds || columns > 79;
   int32_t freeWidth = maskFreeFind;
   int32_t gx = 0, gy = 0;
+  // Where each mask line's visible mask ends (behind its "<"): nothing is placed over a mask,
+  // so that what the user types stays readable in a narrow view. A button or icon that would
+  // cover one is left out, and so is every one further left.
+  const int32_t findEnd = textLeft + (findMaskColumns[1] + 1) * charWidth;
+  const int32_t pathEnd = textLeft + (pathMaskColumns[1] + 1) * charWidth;
+  int32_t edge = 0;  // the left edge of what was drawn, 0 while nothing was
 
   if (freeWidth >= 350 && lh && roomy) {
     int32_t y = y0 + (rows - 2) * lh + 4;
     int32_t x = w - 10;
+    int32_t bound = findEnd;
+    bool room = true;
+    int32_t placed = x;  // the leftmost place in the row that has room
     auto button = [&](const char *name, int state, int slot, bool shown) {
       x -= 44;
+      room = room && x >= bound;
+      if (!room) return;
+      placed = x;
       if (shown) drawButton(name, state, dc, x, y, &buttonRects[slot], 40);
     };
     if (sequence || operatorsSeen) button("noseq", !search.searchseq, BTN_NOSEQ, sequence);
@@ -231,19 +243,21 @@ void TextView::drawBottomBar(HDC dc, int32_t y0) {
     button("reset", findMaskResetOn && findMaskResetDelay != 0, BTN_RESET, true);
     button("case", pos.caseSensitive, BTN_CASE, true);
     if (roomy) button("1click", oneClickSearch, BTN_ONE_CLICK, true);
-    buttonBarLeft = x;
-    gx = x - 11;
+    edge = placed;
+    gx = placed - 11;
     gy = y + 1;
 
     y += 16;
     x = w - 32;
+    bound = pathEnd;
+    room = true;
     if (operatorsSeen) button("noops", !search.allowops, BTN_NOOPS, maskUsesOperators(mask));
     button("rfocus", 0, BTN_RFOCUS, results);
     button("clear", 0, BTN_CLEAR_PATH, true);
     button("pathup", 0, BTN_PATH_UP, true);
     button("local", 0, BTN_LOCAL, true);
     if (roomy) button("ukeys", configFile.userKeys, BTN_USER_KEYS, true);
-    if (isWideLayout()) {
+    if (isWideLayout() && room && x - 21 >= bound) {
       x -= 21;
       int32_t sy = 272;
       if (wordDictionary.isFeeding() || wordDictionary.isFinishing())
@@ -257,51 +271,75 @@ void TextView::drawBottomBar(HDC dc, int32_t y0) {
     int32_t y = y0 + (rows - 2) * lh + 4;
     int32_t x = w - 6;
     x -= 35;
-    sprite(this, dc, 253, 612 + (pos.caseSensitive ? 24 : 0), 33, 15, x, y,
-           &buttonRects[BTN_CASE]);
+    if (x >= findEnd) {
+      sprite(this, dc, 253, 612 + (pos.caseSensitive ? 24 : 0), 33, 15, x, y,
+             &buttonRects[BTN_CASE]);
+      edge = x;
+    }
     x -= 35;
-    sprite(this, dc, 211, 612 + (oneClickSearch ? 24 : 0), 33, 15, x, y,
-           &buttonRects[BTN_ONE_CLICK]);
+    if (edge > 0 && x >= findEnd) {
+      sprite(this, dc, 211, 612 + (oneClickSearch ? 24 : 0), 33, 15, x, y,
+             &buttonRects[BTN_ONE_CLICK]);
+      edge = x;
+    }
     gx = x - 5;
     gy = y;
-    if (sequence)
+    if (sequence && w - 57 >= pathEnd)
       sprite(this, dc, 379, search.searchseq ? 612 : 636, 33, 15, w - 57, y + 16,
              &buttonRects[BTN_NOSEQ]);
   }
 
-  // The icon group left of the bar; without a bar it falls left of the client area.
+  // The icon group left of the bar, over both lines; without a bar it falls left of the client
+  // area and is not drawn.
+  const int32_t bound = findEnd > pathEnd ? findEnd : pathEnd;
+  bool room = true;
+  auto fits = [&](int32_t left) { return room = room && left >= bound && left >= 0; };
   gy += 3;
   if (isMultiFile()) {
     gx -= 22;
-    sprite(this, dc, 146, isFileList() ? 591 : 559, 22, 26, gx, gy - 2, nullptr);
-    buttonRects[BTN_FILE_LIST].set(gx, gy - 2, 35, 35);
+    if (fits(gx)) {
+      sprite(this, dc, 146, isFileList() ? 591 : 559, 22, 26, gx, gy - 2, nullptr);
+      buttonRects[BTN_FILE_LIST].set(gx, gy - 2, 35, 35);
+      edge = gx;
+    }
   }
   gx -= 35;
-  int32_t filterRow = (viewMode() == VIEW_FILTERED ? 1 : 0) + (autoFilter ? 2 : 0);
-  sprite(this, dc, 145, 428 + 32 * filterRow, 35, 24, gx - 5, gy - 1, nullptr);
-  buttonRects[BTN_FILTER].set(gx - 5, gy - 1, 35, 35);
+  if (fits(gx - 5)) {
+    int32_t filterRow = (viewMode() == VIEW_FILTERED ? 1 : 0) + (autoFilter ? 2 : 0);
+    sprite(this, dc, 145, 428 + 32 * filterRow, 35, 24, gx - 5, gy - 1, nullptr);
+    buttonRects[BTN_FILTER].set(gx - 5, gy - 1, 35, 35);
+    edge = gx - 5;
+  }
   gx -= 5;
-  buttonBarLeft = gx;
 
   gx -= 57;
-  const PictureHotZone *next = findHotZone(resultIconsOn ? 46 : 40);
-  const PictureHotZone *prev = findHotZone(resultIconsOn ? 47 : 41);
-  drawHotZoneIcon(dc, gx, gy - 2, next, &buttonRects[BTN_NEXT], 0);
-  drawHotZoneIcon(dc, gx + 23, gy - 2, prev, &buttonRects[BTN_PREV], 0);
+  if (fits(gx)) {
+    const PictureHotZone *next = findHotZone(resultIconsOn ? 46 : 40);
+    const PictureHotZone *prev = findHotZone(resultIconsOn ? 47 : 41);
+    drawHotZoneIcon(dc, gx, gy - 2, next, &buttonRects[BTN_NEXT], 0);
+    drawHotZoneIcon(dc, gx + 23, gy - 2, prev, &buttonRects[BTN_PREV], 0);
+    edge = gx;
+  }
 
   // The digit field has no counter behind it: it shows two dashes.
   gx -= 14;
   const char *digits = "--";
   int32_t length = static_cast<int32_t>(strlen(digits));
   if (length < 3) gx -= (27 - 9 * length) / 2;
-  for (int32_t i = length - 1; i >= 0; --i) {
-    char c = digits[i];
-    int32_t sx = c >= '0' && c <= '9' ? 219 + 12 * (c - '0') : 339;
-    sprite(this, dc, sx, 172, 8, 14, gx, gy + 5, nullptr);
-    gx -= 9;
+  if (fits(gx - 9 * length)) {
+    int32_t at = gx;
+    for (int32_t i = length - 1; i >= 0; --i) {
+      char c = digits[i];
+      int32_t sx = c >= '0' && c <= '9' ? 219 + 12 * (c - '0') : 339;
+      sprite(this, dc, sx, 172, 8, 14, at, gy + 5, nullptr);
+      at -= 9;
+    }
+    buttonRects[BTN_DIGITS].set(at, gy, 30, 24);
+    edge = at;
   }
-  buttonRects[BTN_DIGITS].set(gx, gy, 30, 24);
-  buttonBarLeft = gx;
+  gx -= 9 * length;
+  // The lines end before what was drawn; with nothing drawn the edge lies left of the view.
+  buttonBarLeft = edge > 0 ? edge : gx;
 }
 
 void TextView::drawStatusIcons(HDC dc) {

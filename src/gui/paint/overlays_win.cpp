@@ -3,9 +3,11 @@
 // icon that ends a horizontal shift. Each step has its own condition.
 #include "gui/paint/overlays.h"
 
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "base/clock.h"
 #include "base/progress.h"
@@ -59,26 +61,21 @@ bool blankText(const char *text) {
   return true;
 }
 
-// The text of a bookmark's row: its label; a bookmark made without one (not a remark) shows its
-// line's text instead, as much as the bar is wide, so that such entries can be told apart.
+// The text of a bookmark's row: the label it shows (a bookmark made without one shows its
+// line), as much of a line as the bar is wide, padded as the labels are so that the row's paper
+// fills the bar.
 void bookmarkRowText(HDC dc, const ViewPosition *b, int32_t barWidth, char *out, size_t size) {
   if (b->remarkOnly || !blankText(b->clipText) || !b->lineText[0]) {
     snprintf(out, size, "%-50.50s", b->clipText);
     return;
   }
   char line[sizeof b->lineText];
-  const char *from = b->lineText;
-  while (*from == ' ' || *from == '\t') ++from;
-  int32_t n = 0;
-  for (; *from && n < static_cast<int32_t>(sizeof line) - 1; ++from)
-    line[n++] = *from == '\t' || *from == '\r' || *from == '\n' ? ' ' : *from;
-  while (n > 0 && line[n - 1] == ' ') --n;
-  line[n] = 0;
+  bookmarkShownLabel(b, line, static_cast<int32_t>(sizeof line));
+  int32_t n = static_cast<int32_t>(strlen(line));
   INT fit = n;
   SIZE extent = {0, 0};
   if (n > 0 && barWidth > 0 && GetTextExtentExPointA(dc, line, n, barWidth, &fit, nullptr, &extent))
     line[fit < n ? fit : n] = 0;
-  // Padded as the labels are, so that the row's paper fills the bar.
   snprintf(out, size, "%-50s", line);
 }
 
@@ -246,50 +243,66 @@ void TextView::drawBookmarkBar(HDC dc) {
 int32_t cutKeepingPathEnd(const char *text, int32_t length, const int32_t *extents,
                           int32_t dotsWidth, int32_t maxWidth, char *out, int32_t size,
                           int32_t *outWidth) {
+  if (length <= 0 || maxWidth <= 0) return 0;
+  auto separator = [](char c) { return c == '\\' || c == '/'; };
   int32_t start = -1;
   for (int32_t i = 0; i < length && start < 0; ++i) {
     char c = text[i];
     bool drive = i + 2 < length && ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) &&
-                 text[i + 1] == ':' && (text[i + 2] == '\\' || text[i + 2] == '/');
-    if (c == '\\' || c == '/' || drive) start = i;
+                 text[i + 1] == ':' && separator(text[i + 2]);
+    if (separator(c) || drive) start = i;
   }
-  if (start < 0 || length <= 0) return 0;
+  if (start < 0) return 0;
   while (start > 0 && text[start - 1] != ' ') --start;
+  int32_t lastSeparator = start;
+  for (int32_t i = start; i < length; ++i)
+    if (separator(text[i])) lastSeparator = i;
   const int32_t whole = extents[length - 1];
   auto before = [&](int32_t i) { return i > 0 ? extents[i - 1] : 0; };
-  // A long text before the path gives way to the path's end.
-  int32_t headWidth = before(start);
-  if (headWidth + dotsWidth > maxWidth / 2) {
-    start = 0;
-    headWidth = 0;
+  auto widthFrom = [&](int32_t i) { return whole - before(i); };
+  // The message before the path stays whole while the file's name fits beside it; else both
+  // give way: the message keeps its start, the path its end (the name, or half the width; at
+  // most three quarters, so that the message's first words stay).
+  int32_t head = start;
+  const int32_t nameWidth = widthFrom(lastSeparator);
+  if (before(head) + dotsWidth + nameWidth > maxWidth) {
+    int32_t tailBudget = nameWidth > maxWidth / 2 ? nameWidth : maxWidth / 2;
+    if (tailBudget > maxWidth * 3 / 4) tailBudget = maxWidth * 3 / 4;
+    int32_t from = lastSeparator;
+    while (from > start && widthFrom(from - 1) <= tailBudget) --from;
+    while (from < length && widthFrom(from) > tailBudget) ++from;
+    const int32_t headBudget = maxWidth - dotsWidth - widthFrom(from);
+    while (head > 0 && before(head) > headBudget) --head;
   }
-  const int32_t budget = maxWidth - headWidth - dotsWidth;
-  int32_t from = start;
-  while (from < length && whole - before(from) > budget) ++from;
+  const int32_t budget = maxWidth - before(head) - dotsWidth;
+  int32_t from = head;
+  while (from < length && widthFrom(from) > budget) ++from;
   const int32_t tail = length - from;
-  if (start + 3 + tail + 1 > size) return 0;
-  memcpy(out, text, static_cast<size_t>(start));
-  memcpy(out + start, "...", 3);
-  memcpy(out + start + 3, text + from, static_cast<size_t>(tail));
-  out[start + 3 + tail] = 0;
-  if (outWidth) *outWidth = headWidth + dotsWidth + whole - before(from);
-  return start + 3 + tail;
+  if (head + 3 + tail + 1 > size) return 0;
+  memcpy(out, text, static_cast<size_t>(head));
+  memcpy(out + head, "...", 3);
+  memcpy(out + head + 3, text + from, static_cast<size_t>(tail));
+  out[head + 3 + tail] = 0;
+  if (outWidth) *outWidth = before(head) + dotsWidth + widthFrom(from);
+  return head + 3 + tail;
 }
 
-// The same for a line drawn with the font selected into the context.
+LogLineDrawHookFn logLineDrawHook = nullptr;
+
+// The same for a line drawn with the font selected into the context: the extents of every
+// character of the whole line.
 static int32_t cutKeepingPathEnd(HDC dc, const char *text, int32_t length, int32_t maxWidth,
                                  char *out, int32_t size, int32_t *outWidth) {
-  constexpr int32_t kMost = 256;
-  if (length > kMost) length = kMost;
-  INT extents[kMost] = {};
+  if (length <= 0) return 0;
+  std::vector<INT> extents(static_cast<size_t>(length));
   SIZE whole = {0, 0}, dots = {0, 0};
+  // The fit count with a limit no line reaches: the extents of all characters are filled.
   INT fit = 0;
-  if (length <= 0 || !GetTextExtentExPointA(dc, text, length, 0, &fit, extents, &whole) ||
-      !GetTextExtentPoint32A(dc, "...", 3, &dots))
+  if (!GetTextExtentExPointA(dc, text, length, INT_MAX, &fit, extents.data(), &whole) ||
+      fit < length || !GetTextExtentPoint32A(dc, "...", 3, &dots))
     return 0;
-  int32_t widths[kMost];
-  for (int32_t i = 0; i < length; ++i) widths[i] = extents[i];
-  return cutKeepingPathEnd(text, length, widths, dots.cx, maxWidth, out, size, outWidth);
+  std::vector<int32_t> widths(extents.begin(), extents.end());
+  return cutKeepingPathEnd(text, length, widths.data(), dots.cx, maxWidth, out, size, outWidth);
 }
 
 void TextView::drawEventLog(HDC dc, int32_t y0) {
@@ -319,7 +332,9 @@ void TextView::drawEventLog(HDC dc, int32_t y0) {
       }
       int32_t top = bottomY - i * slh;
       if (top < 4 * slh || (bookmarksShown() && top < bookBarBottom)) break;
-      RECT row = {margin, top, p, top + 2 * slh};
+      // The newest line shares its band with the log's button and ends before it.
+      int32_t right = i == 0 ? p - 6 - 3 : p;
+      RECT row = {margin, top, right, top + 2 * slh};
       const char *text = messageRing[i];
       COLORREF colour = 0x909090;
       static const struct {
@@ -339,18 +354,26 @@ void TextView::drawEventLog(HDC dc, int32_t y0) {
       char cut[kMessageEntrySize + 8];
       if (length > 0 && GetTextExtentPoint32A(dc, text, length, &size)) {
         int32_t width = size.cx;
-        if (!eventLogFullWidth && width > 400) {
-          width = 400;
+        // At most 400 px, and never more than the room between the view's left and the end.
+        int32_t room = right - 10;
+        if (!eventLogFullWidth && room > 400) room = 400;
+        UINT format = DT_SINGLELINE | DT_NOPREFIX;
+        if (width > room && room > 0) {
           int32_t cutWidth = 0;
-          int32_t n = cutKeepingPathEnd(dc, text, length, width, cut, sizeof cut, &cutWidth);
+          int32_t n = cutKeepingPathEnd(dc, text, length, room, cut, sizeof cut, &cutWidth);
           if (n > 0) {
             text = cut;
             length = n;
             width = cutWidth;
+          } else {
+            // Without a path the start of the message stays, its end gives way.
+            width = room;
+            format |= DT_END_ELLIPSIS;
           }
         }
-        row.left = width > p ? 10 : p - width;
-        DrawTextA(dc, text, length, &row, DT_SINGLELINE | DT_NOPREFIX);
+        row.left = width > right - 10 ? 10 : right - width;
+        if (logLineDrawHook) logLineDrawHook(text, length, row.left, row.top, row.right, row.bottom);
+        DrawTextA(dc, text, length, &row, format);
       } else {
         DrawTextA(dc, text, length, &row, DT_SINGLELINE | DT_NOPREFIX | DT_RIGHT);
       }

@@ -138,13 +138,38 @@ void placeRectLike(RECT *out, int32_t x, int32_t y, const RECT &model, int32_t *
 
 bool isBlankOrEnd(char c) { return c == 0 || c == '\n' || c == '\r' || c == ' '; }
 
-void TextView::drawScrollBar(HDC dc, int32_t height) {
-  if (lineHeight == 0 || !hasScrollBar()) return;
+void TextView::scrollBarPlace(int32_t width, int32_t height, int32_t *x, int32_t *top,
+                              int32_t *bottom) {
   int32_t k = configFile.blockRadar != 0 ? 1 : 0;
   if (settingsStore.getFlag(SET_ASSIST)) k += headerRowCount();
-  int32_t t = k * lineHeight + 25;
-  int32_t b = height - 3 * lineHeight - 28;
-  int32_t x = clientWidth - 34;
+  *top = k * lineHeight + 25;
+  *bottom = height - 3 * lineHeight - 28;
+  *x = width - 34;
+}
+
+bool TextView::besideScrollBar(int32_t y) {
+  if (!hasScrollBar() || lineHeight <= 0) return false;
+  // The size the window has now, also when a resize was not painted yet.
+  RECT client = {0, 0, clientWidth, clientHeight};
+  if (window) GetClientRect(window, &client);
+  int32_t x = 0, t = 0, b = 0;
+  scrollBarPlace(client.right - client.left, client.bottom - client.top, &x, &t, &b);
+  // From its top sprite to the end of its bottom one.
+  return y < b + 20 && y + lineHeight > t;
+}
+
+int32_t TextView::scrollBarLeft() {
+  RECT client = {0, 0, clientWidth, clientHeight};
+  if (window) GetClientRect(window, &client);
+  int32_t x = 0, t = 0, b = 0;
+  scrollBarPlace(client.right - client.left, client.bottom - client.top, &x, &t, &b);
+  return x;
+}
+
+void TextView::drawScrollBar(HDC dc, int32_t height) {
+  if (lineHeight == 0 || !hasScrollBar()) return;
+  int32_t x = 0, t = 0, b = 0;
+  scrollBarPlace(clientWidth, height, &x, &t, &b);
   barLeft = x;
   barRight = x + 26;
   barTop = t + 12;

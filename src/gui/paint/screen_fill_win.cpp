@@ -249,6 +249,9 @@ void TextView::fillScreen(int) {
     if (charWidth > 0) {
       int32_t right = topRowRight;
       if (right < 1 || assist) right = textAreaRight();
+      // The row ends before the scroll bar beside it: the end of a long name stays in view.
+      if (besideScrollBar(textTop + row * lineHeight) && scrollBarLeft() < right)
+        right = scrollBarLeft();
       int32_t available = (right - textLeft) / charWidth;
       int32_t length = static_cast<int32_t>(strlen(title));
       if (available <= 0) shown = "";

@@ -10,6 +10,7 @@
 #include "config/settings_store.h"
 #include "render/draw_cache.h"
 #include "render/image.h"
+#include "gui/paint/buttons.h"
 #include "gui/paint/paint_helpers.h"
 #include "render/pictures.h"
 #include "base/app_log.h"
@@ -106,6 +107,8 @@ int TextView::paint(HWND hwnd, int32_t x0, int32_t y0) {
   forwardIconOn = static_cast<uint8_t>(canStepForward());
   resultIconsOn = static_cast<uint8_t>(pos.findMask[0] != 0);
   filterIconZone = 50 + (mode == VIEW_FILTERED ? 1 : 0) + (autoFilter ? 2 : 0);
+  // A shifted view offers the icon that ends the shift, whatever shifted it.
+  shiftIconOn = static_cast<uint8_t>(pos.hOffset > 0);
 
   HDC dc = BeginPaint(hwnd, &ps);
   if (charWidth == 0 || smallLineHeight == 0) measureFonts(dc);
@@ -261,6 +264,7 @@ int TextView::paint(HWND hwnd, int32_t x0, int32_t y0) {
   int32_t rowCount = rows < 599 ? rows : 599;
   int32_t header = assist ? headerRowCount() : 0;
   bool bookBar = showsBookmarkBar();
+  const HitRect &logButton = buttonRects[BTN_EVENT_LOG];
   int32_t shift = 0;
   for (int32_t r = 0; r < rowCount; ++r) {
     if (assist && r < header) continue;
@@ -278,15 +282,16 @@ int TextView::paint(HWND hwnd, int32_t x0, int32_t y0) {
     if (statusRow && buttonBarLeft > cw) limit = buttonBarLeft - cw;
     bool besideBar = r > 0 && bookBar && y < bookBarBottom;
     if (besideBar && bookmarkTextMode != 0) limit = bookBarLeft - cw;
-    if (scrollBar) {
-      int32_t k = (barLeft - x0) / (cw ? cw : 1);
-      if (k >= 5 && k < 795) {
-        // At most three characters over the scroll bar, and no trailing blanks there.
-        int32_t stop = k + 3;
-        for (int i = 0; i < 3; ++i)
-          if (blankAt(stop - 1)) --stop;
-        if (stop < count) count = stop;
-      }
+    // A row beside the scroll bar or the event log's button ends before it: text under them
+    // could not be read.
+    if (scrollBar && !statusRow && cw > 0 && besideScrollBar(y)) {
+      int32_t k = (barLeft - x0) / cw;
+      if (k >= 0 && k < count) count = k;
+    }
+    if (!statusRow && cw > 0 && logButton.left >= 0 && y < logButton.bottom &&
+        y + lh > logButton.top) {
+      int32_t k = (logButton.left - x0) / cw;
+      if (k >= 0 && k < count) count = k;
     }
     if (besideBar && cw > 0) {
       int32_t k = (bookBarLeft - x0) / cw - 3;

@@ -346,6 +346,25 @@ int ufview(TextView *view, int noRedraw, int incremental, int tag) {
   return 0;
 }
 
+void TextView::keepFilterInView() {
+  if (filterMode == VIEW_NORMAL) return;
+  int64_t highest = static_cast<int64_t>(filteredCount) - (rows - 2);
+  if (highest < 0) highest = 0;
+  if (pos.topLine > highest) pos.topLine = static_cast<uint32_t>(highest);
+}
+
+void TextView::relayoutFilter() {
+  if (filterMode == VIEW_NORMAL || !filteredLines || !filterMarks || reloadBusy != 0) return;
+  // The rebuild starts at the top; the rows the user was at move with the centring rows.
+  const int64_t top = pos.topLine, marked = markedLine;
+  const int32_t blankBefore = filterBlankRows;
+  if (ufview(this, 1, 1, 7107) != 0) return;
+  const int64_t shift = filterBlankRows - blankBefore;
+  pos.topLine = static_cast<uint32_t>(top + shift > 0 ? top + shift : 0);
+  if (marked >= 0) markedLine = marked + shift >= 0 ? marked + shift : -1;
+  keepFilterInView();
+}
+
 TextView *TextView::leaveFilter(int noSync) {
   if (filterMode == VIEW_NORMAL) return nullptr;
   copyBounded(lastFilterMask.mask, pos.findMask, sizeof lastFilterMask.mask);

@@ -2,7 +2,9 @@
 #include <cstring>
 
 #include "base/text_utils.h"
+#include "load/loader_thread.h"
 #include "gui/search/search_toggles.h"
+#include "text/neighbours.h"
 #include "text/text_store.h"
 #include "gui/frame/gui_seams.h"
 #include "gui/frame/text_view.h"
@@ -31,6 +33,20 @@ int TextView::buildFileSelection(int compile) {
   pos.firstSelectedLine = values.firstSelectedLine;
   pos.selectedLines = values.selectedLines;
   return 0;
+}
+
+void TextView::refreshFileCounts() {
+  // Without a selection the lines count the store itself; while a load runs it is not read.
+  if (pos.selectedFiles == -1 || reloadBusy != 0 || isLoadingBusy()) return;
+  if (!fileSelection.upToDate(storeOf(this), pos.pathMask)) {
+    // The last search's figures belong to the text that was.
+    pos.linesScanned = 0;
+    buildFileSelection(1);
+    return;
+  }
+  pos.selectedFiles = fileSelection.counts.selectedFiles;
+  pos.firstSelectedLine = fileSelection.counts.firstSelectedLine;
+  pos.selectedLines = fileSelection.counts.selectedLines;
 }
 
 int32_t TextView::nextSelectedFile(int32_t blockIndex) {

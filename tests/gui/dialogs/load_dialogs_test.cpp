@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -439,6 +440,110 @@ TEST(NameListTest, LinesAreAbsoluteNamesOrAddresses) {
   EXPECT_STREQ(names.getEntry(0, 0), "C:\\a b\\c.txt");
   EXPECT_STREQ(names.getEntry(1, 0), "http://h/x");
   EXPECT_EQ(bad, "nope\n");
+}
+
+// What a view says of its selection: the files and lines of its path line (-1 where the line
+// shows none) and of its statistics.
+struct ShownCounts {
+  long lineFiles = -1;
+  long long lineLines = -1;
+  long statFiles = -1;
+  long long statLines = -1;
+};
+ShownCounts shownCounts(TextView *t) {
+  t->fillScreen();
+  t->paint(t->window, t->textLeft, t->textTop);
+  ShownCounts c;
+  const std::string path = t->rowText[t->rows - 1];
+  std::smatch m;
+  if (std::regex_search(path, m, std::regex(" - ([0-9]+) files(?: selected)?\\.(?: ([0-9]+) lines)?"))) {
+    c.lineFiles = std::stol(m[1].str());
+    if (m[2].matched) c.lineLines = std::stoll(m[2].str());
+  }
+  char text[500];
+  t->statisticsText(text, sizeof text);
+  const std::string stats = text;
+  if (std::regex_search(stats, m, std::regex("path selects ([0-9]+) files,\n([0-9]+) lines"))) {
+    c.statFiles = std::stol(m[1].str());
+    c.statLines = std::stoll(m[2].str());
+  }
+  return c;
+}
+
+// After every kind of load, with a selection counted over the text before: the path line and
+// the statistics count the files and lines the store holds now; a list of files shows its files
+// and stands inside its rows.
+TEST_F(ClipLoadTest, CountsAndTheListOfFilesFollowEveryLoad) {
+  // One view, as wide as the frame: the path line has room for its counts.
+  ASSERT_EQ(masterFrame.closeView(1), 0);
+  ASSERT_EQ(viewCount, 1);
+  v = viewTable[0];
+  v->autoFilter = 0;  // a path mask's search keeps the text in view
+  std::string mask;
+  auto expectTrue = [&](const char *step, bool list) {
+    SCOPED_TRACE(step);
+    int files = 0;
+    long long lines = 0;
+    std::vector<std::string> names;
+    for (int32_t b = 1; b < mainText.blockCount(); ++b) {
+      const char *name = mainText.blockAt(b)->fileName();
+      if (!name || (!mask.empty() && !strstr(name, mask.c_str()))) continue;
+      ++files;
+      lines += mainText.blockAt(b)->bodyLineCount();
+      names.push_back(name);
+    }
+    ShownCounts c = shownCounts(v);
+    EXPECT_EQ(c.lineFiles, files) << v->rowText[v->rows - 1];
+    EXPECT_EQ(c.lineLines, lines) << v->rowText[v->rows - 1];
+    EXPECT_EQ(c.statFiles, files);
+    EXPECT_EQ(c.statLines, lines);
+    if (!list) return;
+    ASSERT_EQ(v->viewMode(), VIEW_FILE_LIST);
+    for (const std::string &name : names) {
+      bool shown = false;
+      for (int32_t r = 0; r < v->rows - 2 && !shown; ++r) shown = strstr(v->rowText[r], name.c_str());
+      EXPECT_TRUE(shown) << name << " not in the list";
+    }
+    EXPECT_LE(static_cast<int64_t>(v->pos.topLine),
+              std::max<int64_t>(0, v->filteredCount - (v->rows - 2)));
+  };
+  for (bool list : {false, true}) {
+    SCOPED_TRACE(list ? "list of files" : "text");
+    mask.clear();
+    v->setPathMask("", 1);
+    v->setFindMask("", 1);
+    if (list) {
+      v->toggleFileList();
+      ASSERT_EQ(v->viewMode(), VIEW_FILE_LIST);
+    } else {
+      ASSERT_EQ(v->buildFileSelection(1), 0);
+    }
+    // With both masks empty no search runs after a load: what the lines count is the view's
+    // own doing.
+    answer() = other.root();
+    ASSERT_EQ(v->openLoadDialog(0), 0);
+    expectTrue("open", list);
+    cliptest::putOnClipboard("one\r\ntwo\r\nthree\r\n");
+    ASSERT_EQ(v->loadClipboard(0), 0);
+    expectTrue("clipboard text", list);
+    const std::string names = other.path("yak.txt") + "\r\n" + other.path("zebra.txt") + "\r\n";
+    cliptest::putOnClipboard(names.c_str());
+    ASSERT_EQ(v->loadClipboardList(0), 0);
+    expectTrue("clipboard list", list);
+    filetest::TempTree::setWriteTime(other.file("zebra.txt", reloadtest::numberedLines("zebra", 1, 40)),
+                                     1700000000 + (list ? 1000 : 0));
+    ASSERT_EQ(v->reloadChanged(1, nullptr, nullptr, 0, 0), 1);
+    expectTrue("reload", list);
+    answer() = tree.root();
+    ASSERT_EQ(v->openLoadDialog(1), 0);
+    expectTrue("append", list);
+    // The mask selects a.txt and zebra.txt; its search runs.
+    mask = "a.txt";
+    v->setPathMask(mask.c_str(), 0);
+    v->onTimer(1);
+    expectTrue("path mask", list);
+    if (list) v->toggleFileList();
+  }
 }
 
 }  // namespace

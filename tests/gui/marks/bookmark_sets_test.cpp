@@ -211,6 +211,30 @@ TEST_F(BookmarkSets, TheListNamesFilesBelowTheirCommonFolderAndImportsBack) {
   EXPECT_EQ(v->importBookmarkList("no line end"), 9);
 }
 
+// A bookmark made without a label (CONTROL+SHIFT+R) shows its line in the bar; the copied list
+// gives it the same label, and importing the list keeps it.
+TEST_F(BookmarkSets, TheListGivesEveryBookmarkTheLabelTheBarShows) {
+  v->pos.clipText[0] = 0;
+  v->selectedLine = lineOf(1, 12);
+  ASSERT_EQ(v->onCommand(2061, 0, 0), 0);
+  ASSERT_TRUE(bookmarkSlots[0].inUse);
+  ASSERT_STREQ(bookmarkSlots[0].clipText, "");
+  char shown[500];
+  bookmarkShownLabel(&bookmarkSlots[0], shown, sizeof shown);
+  EXPECT_STREQ(shown, "line 12 of b.txt");
+  add(2, 20, "20 of c");
+  char text[kBookmarkListSize];
+  bookmarkListText(v, text);
+  EXPECT_STREQ(text,
+               ":brelvin-view-bookmarks,1.0\r\n"
+               "line 12 of b.txt [ line 12 in b.txt ]\r\n"
+               "20 of c [ line 20 in c.txt ]\r\n");
+  clearBookmarkSlots();
+  EXPECT_EQ(v->importBookmarkList(text), 0);
+  EXPECT_STREQ(bookmarkSlots[0].clipText, "line 12 of b.txt");
+  EXPECT_EQ(bookmarkSlots[0].spotLine, lineOf(1, 12));
+}
+
 TEST_F(BookmarkSets, ALongListEndsWithTheLastWholeLine) {
   const std::string label(150, 'x');
   for (int32_t i = 0; i < 95; ++i) ASSERT_EQ(add(1, 1 + i % kLines, label.c_str()), 0);

@@ -4,6 +4,7 @@
 // button at any width, right after a resize.
 #include <cstring>
 #include <functional>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -563,6 +564,146 @@ TEST_F(ButtonLayoutTest, NoButtonCoversTextAtAnyWidth) {
     }
     EXPECT_EQ(previousFind, 0) << "the narrowest view has no room beside its lines";
   }
+}
+
+// A view shifted to the right (SHIFT+RIGHT) shows the icon that ends the shift over its text; a
+// click on it ends the shift, and the icon goes.
+TEST_F(ButtonLayoutTest, TheShiftIconShowsWhileShiftedAndEndsTheShift) {
+  ASSERT_TRUE(openView());
+  paint();
+  EXPECT_EQ(rect(BTN_STOP_SHIFT).left, -1);
+  shiftDown = 1;
+  v->onKeyDown(VK_RIGHT);
+  shiftDown = 0;
+  ASSERT_EQ(v->pos.hOffset, 10);
+  paint();
+  const HitRect &icon = rect(BTN_STOP_SHIFT);
+  ASSERT_GE(icon.left, 0);
+  bool drawn = false;
+  for (const SpriteDraw &d : spriteDraws())
+    drawn = drawn || (d.sx == 22 && d.sy == 560 && d.x == icon.left && d.y == icon.top &&
+                      d.w == icon.right - icon.left && d.h == icon.bottom - icon.top);
+  EXPECT_TRUE(drawn) << "no sprite under the icon's rectangle";
+  expectClickTaken(BTN_STOP_SHIFT);
+  EXPECT_EQ(v->pos.hOffset, 0);
+  paint();
+  EXPECT_EQ(rect(BTN_STOP_SHIFT).left, -1);
+}
+
+// The frame made as wide and high as given; its views are tiled inside it.
+void resizeFrame(int32_t width, int32_t height) {
+  SetWindowPos(masterFrame.frameWindow, nullptr, 0, 0, width, height,
+               SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOMOVE);
+  viewtest::drainMessages();
+}
+
+// At every width, in one view and in two side by side: both masks stand whole on the screen,
+// every count behind them is whole and true or left out, and no text lies under a button of the
+// two lines, the event log's button or the scroll bar.
+TEST_F(ButtonLayoutTest, BottomLinesReadWholeAtEveryWidth) {
+  settingsStore.setFlag(SET_SCROLLALL, 1);
+  ASSERT_TRUE(openView());
+  const std::string banner = kProgramBanner;
+  // A count with its word, as the lines show it; the figures are checked against the view.
+  const std::regex findRest("( - ([0-9]+) hits\\.| - no hit\\.)?( [0-9]+ msec)?( +" + banner + ")?");
+  const std::regex pathRest(
+      "( - ([0-9]+) files( selected)?\\.( ([0-9]+) lines(, [0-9.]+ (m|km|miles))?)?"
+      "| - no match\\.| - no matching files\\.)?( +([0-9]+) files? +Tab=[0-9]+)?");
+  struct Masks {
+    std::string find, path;
+  } masks[] = {{"alpha", ""}, {"line", "b.txt"}, {std::string(70, 'q'), std::string(50, 'p')}};
+  for (int views : {1, 2}) {
+    if (views == 2) ASSERT_NE(addView(), nullptr);
+    for (int32_t width : {360, 500, 600, 700, 1000, 1400}) {
+      for (const Masks &m : masks) {
+        for (int32_t height : {400, 240}) {
+          if (height == 240 && width != 360) continue;
+          SCOPED_TRACE(testing::Message() << views << " views, " << width << "x" << height
+                                          << ", masks " << m.find.size() << "/" << m.path.size());
+          resizeFrame(width > screenWidth() ? screenWidth() : width, height);
+          for (int32_t i = 0; i < viewCount; ++i) {
+            TextView *t = viewTable[i];
+            t->setPathMask(m.path.c_str(), 1);
+            t->setFindMask(m.find.c_str(), 0);
+            t->onTimer(1);
+            t->statusText[0] = 0;
+            t->shownOnceStatus[0] = 0;
+          }
+          for (int32_t i = 0; i < viewCount; ++i) {
+            v = viewTable[i];
+            SCOPED_TRACE(i);
+            v->fillScreen();
+            paint();
+            // The masks: their visible text whole, drawn left of any button.
+            const int32_t cw = v->charWidth;
+            const int32_t shownWidth = v->textAreaColumns() - 9;
+            const std::string find = v->rowText[v->rows - 2], path = v->rowText[v->rows - 1];
+            const std::string findMask = m.find.substr(m.find.size() > size_t(shownWidth) ? m.find.size() - shownWidth : 0);
+            const std::string pathMask = m.path.substr(m.path.size() > size_t(shownWidth) ? m.path.size() - shownWidth : 0);
+            ASSERT_EQ(find.rfind("find: >" + findMask + "<", 0), 0u) << find;
+            ASSERT_EQ(path.rfind("path: >" + pathMask + "<", 0), 0u) << path;
+            const int32_t right = v->buttonBarLeft > 0 ? v->buttonBarLeft
+                                                       : v->textLeft + v->textAreaColumns() * cw;
+            for (const std::string *line : {&find, &path}) {
+              std::string text = *line;
+              while (!text.empty() && text.back() == ' ') text.pop_back();
+              EXPECT_LE(v->textLeft + static_cast<int32_t>(text.size()) * cw, right)
+                  << "runs under the buttons: " << text;
+            }
+            // Behind the masks nothing but whole counts, and true ones.
+            std::smatch f, q;
+            std::string findTail = find.substr(8 + findMask.size());
+            std::string pathTail = path.substr(8 + pathMask.size());
+            for (std::string *tail : {&findTail, &pathTail})
+              while (!tail->empty() && tail->back() == ' ') tail->pop_back();
+            ASSERT_TRUE(std::regex_match(findTail, f, findRest)) << find;
+            ASSERT_TRUE(std::regex_match(pathTail, q, pathRest)) << path;
+            if (f[2].matched) {
+              EXPECT_EQ(std::stoul(f[2].str()), v->pos.hitCount);
+            }
+            if (q[2].matched) EXPECT_EQ(std::stol(q[2].str()), m.path.empty() ? 2 : 1) << path;
+            if (q[5].matched) {
+              int64_t lines = v->pos.selectedFiles == -1 ? mainText.lineCount()
+                              : v->pos.linesScanned > 0 ? v->pos.linesScanned
+                                                        : v->pos.selectedLines;
+              EXPECT_EQ(std::stoll(q[5].str()), lines) << path;
+            }
+            if (q[9].matched) EXPECT_EQ(std::stol(q[9].str()), 2) << path;
+          }
+          // Nothing of the text under the bottom buttons or the scroll bar: they look the same
+          // without any text.
+          v = viewTable[viewCount - 1];
+          std::vector<HitRect> covered;
+          for (int slot = 0; slot < BTN_SLOT_COUNT; ++slot) {
+            const HitRect &r = rect(slot);
+            if (r.left >= 0 && r.top >= v->textTop + (v->rows - 2) * v->lineHeight &&
+                r.right <= v->clientWidth && r.bottom <= v->clientHeight)
+              covered.push_back(r);
+          }
+          if (rect(BTN_EVENT_LOG).left >= 0) covered.push_back(rect(BTN_EVENT_LOG));
+          if (v->hasScrollBar()) {
+            HitRect bar;
+            bar.set(v->barLeft, v->barTop - 12, 26, v->barBottom + 18 - (v->barTop - 12));
+            covered.push_back(bar);
+          }
+          for (int32_t r = 1; r < v->rows - 2; ++r) {
+            std::string longRow(300, 'W');
+            v->setRowText(r, longRow.c_str(), 0, 0);
+          }
+          paint();
+          std::vector<COLORREF> withText = backBuffer();
+          for (int32_t r = 0; r < kScreenRows; ++r) v->setRowText(r, "", 0, 0);
+          paint();
+          std::vector<COLORREF> without = backBuffer();
+          for (const HitRect &r : covered)
+            EXPECT_TRUE(pixelsIn(withText, r) == pixelsIn(without, r))
+                << "text under " << r.left << "," << r.top << " " << r.right - r.left << "x"
+                << r.bottom - r.top;
+        }
+      }
+    }
+  }
+  settingsStore.setFlag(SET_SCROLLALL, 0);
 }
 
 }  // namespace

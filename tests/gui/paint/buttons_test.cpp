@@ -453,17 +453,21 @@ TEST_F(ButtonsTest, TheStatisticsShowAsTooltipAndAsInfoBox) {
   ASSERT_EQ(clipRecord.copyText("one two\nthree\n"), 0);
   int32_t bytes = 0, lines = 0, words = 0;
   clipRecord.stats(&bytes, &lines, &words);
-  v->pos.selectedFiles = 1;
-  v->pos.selectedLines = 50;
+  // One of the two files, as its path mask selects it.
+  snprintf(v->pos.pathMask, sizeof v->pos.pathMask, "a.txt");
+  ASSERT_EQ(v->buildFileSelection(1), 0);
+  ASSERT_EQ(v->pos.selectedFiles, 1);
+  const int selected = static_cast<int>(v->pos.selectedLines);
+  ASSERT_GT(selected, 40);
   v->pos.searchMillis = 1000;
   v->pos.linesScanned = 7000000000LL;
   char expected[500];
   auto expect = [&](const char *unit, const char *speed, const char *fast) {
     snprintf(expected, sizeof expected,
-             "\npath selects 1 files,\n50 lines, 0.0 %s\n\nwith file headers:\n%d lines, 0.0 "
+             "\npath selects 1 files,\n%d lines, 0.0 %s\n\nwith file headers:\n%d lines, 0.0 "
              "%s\n\nsearched in 1000 msec,\n%s %s, mach 74052\n\ncopied to clipboard:\n%d "
              "bytes, %d lines,\n%d words, 0.0 m\n \n",
-             unit, static_cast<int>(mainText.lineCount()), unit, fast, speed,
+             selected, unit, static_cast<int>(mainText.lineCount()), unit, fast, speed,
              static_cast<int>(bytes), static_cast<int>(lines), static_cast<int>(words));
     return expected;
   };

@@ -138,9 +138,12 @@ TEST_F(ChromeTest, BottomBarByTheRoomBesideTheFindMask) {
     if (bar == "none") {
       EXPECT_EQ(b[BTN_CASE].left, -1);
       EXPECT_EQ(b[BTN_CLEAR_FIND].left, -1);
-      // The icon group starts at x 0 and lies left of the client area.
-      EXPECT_EQ(b[BTN_FILTER].left, -40);
-      EXPECT_LT(b[BTN_DIGITS].left, 0);
+      // The icon group starts at x 0 and would lie left of the client area: it is not drawn,
+      // and the lines' limit lies left of the view.
+      EXPECT_EQ(b[BTN_FILTER].left, -1);
+      EXPECT_EQ(b[BTN_DIGITS].left, -1);
+      EXPECT_LT(v->buttonBarLeft, 0);
+      continue;
     } else if (bar == "compact") {
       EXPECT_EQ(b[BTN_CASE].left, w - 41);
       EXPECT_EQ(b[BTN_CASE].top, y);

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "gui/paint/compose_test_support.h"
+#include "text/char_classes.h"
 #include "gui/frame/master_frame.h"
 
 using composetest::ComposeTest;
@@ -42,18 +43,22 @@ TEST_F(BottomLinesTest, SelectedLinesAsADistance) {
     int64_t lines;
     int miles;
     const char *text;
-  } cases[] = {{50, 0, " - 2 files selected. 50 lines, 0 m"},
-               {2756000, 0, " - 2 files selected. 2756000 lines, 10.0 km"},
-               {2756000, 1, " - 2 files selected. 2756000 lines, 6.2 miles"}};
+  } cases[] = {{50, 0, " - 1 files selected. 50 lines, 0 m"},
+               {2756000, 0, " - 1 files selected. 2756000 lines, 10.0 km"},
+               {2756000, 1, " - 1 files selected. 2756000 lines, 6.2 miles"}};
   int32_t miles = settingsStore.getFlag(SET_SHOWMILES);
   for (const auto &c : cases) {
     TextView *v = loadWide();
     settingsStore.setFlag(SET_SHOWMILES, c.miles);
-    v->pos.selectedFiles = 2;
-    v->pos.selectedLines = c.lines;
+    // One of the three files selected; the last search scanned the lines given.
+    codePageClasses.init(1252);
+    copyBounded(v->pos.pathMask, "a.txt", sizeof v->pos.pathMask);
+    ASSERT_EQ(v->buildFileSelection(1), 0);
+    ASSERT_EQ(v->pos.selectedFiles, 1);
+    v->pos.linesScanned = c.lines;
     v->fillScreen();
     std::string path = pathLine();
-    EXPECT_EQ(path.rfind(std::string("path: ><") + c.text, 0), 0u) << path;
+    EXPECT_EQ(path.rfind(std::string("path: >a.txt<") + c.text, 0), 0u) << path;
     size_t at = path.find(" 50 lines") != std::string::npos ? path.find(" 50 lines") : path.find(" 2756000");
     EXPECT_EQ(view->rowAttrs[view->rows - 1][at], 'g') << "the distance is a figure";
     EXPECT_NE(path.find("3 files"), std::string::npos) << "the loaded files at the right: " << path;

@@ -274,14 +274,85 @@ TEST_F(OverlaysTest, EventLogFadesInModeZeroOnly) {
   int32_t leftmost = -1;
   for (int32_t x = row.left; x < row.right && leftmost < 0; ++x)
     if (count(v, RECT{x, row.top, x + 1, row.bottom}, 0x0000FF) > 0) leftmost = x;
+  // The newest line ends before the log's button beside it.
   int32_t shown = smallExtent(v, " x").cx, blank = smallExtent(v, " ").cx;
-  EXPECT_GE(leftmost, p - shown + blank);
+  EXPECT_GE(leftmost, button.left - 3 - shown + blank);
+  EXPECT_EQ(count(v, RECT{button.left - 3, row.top, button.left, row.bottom}, 0x0000FF), 0);
   // The button's sprite follows the mode (and a kept copy of the log).
   bool joined = hasJoinedLogText();
   EXPECT_EQ(source(v, button.left, button.top).x, joined ? 464 : 424);
   eventLogMode = 2;
   paint(v);
   EXPECT_EQ(source(v, button.left, button.top).x, joined ? 464 : 444);
+}
+
+struct DrawnLine {
+  std::string text;
+  int32_t left, top, right, bottom;
+};
+std::vector<DrawnLine> &drawnLines() {
+  static std::vector<DrawnLine> lines;
+  return lines;
+}
+void recordLine(const char *text, int32_t length, int32_t left, int32_t top, int32_t right,
+                int32_t bottom) {
+  drawnLines().push_back({std::string(text, static_cast<size_t>(length)), left, top, right, bottom});
+}
+
+// A log line that names a long path, wider than the log: the drawn part begins with the message
+// and ends with the path's end, inside the log left of its button, in wide and narrow views and
+// with the log in full width.
+TEST_F(OverlaysTest, ALongLogLineShowsItsMessageAndThePathsEnd) {
+  TextView *v = blankView();
+  ASSERT_TRUE(v);
+  logLineDrawHook = recordLine;
+  std::string path = "Z:\\home\\me";
+  while (path.size() < 100) path += "\\projects\\archive";
+  path += "\\reports\\summary.txt";
+  const std::string message = "warn : max line length 4096 reached, splitting. file " + path;
+  ASSERT_LE(message.size(), 190u) << "the log keeps 190 characters";
+  // A message of 300 characters keeps its last 190 in the log, its path's end among them.
+  std::string longer = "damaged archive dropped from the load: " + std::string(140, 'x') + " ";
+  longer += path.substr(path.size() - (300 - longer.size()));
+  ASSERT_EQ(longer.size(), 300u);
+  struct Case {
+    int32_t width;
+    uint8_t fullWidth;
+  } cases[] = {{1240, 0}, {700, 0}, {450, 0}, {1240, 1}, {700, 1}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(testing::Message() << c.width << (c.fullWidth ? " full width" : ""));
+    SetWindowPos(masterFrame.frameWindow, nullptr, 0, 0, c.width, 600,
+                 SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOMOVE);
+    viewtest::drainMessages();
+    blankRows(v);
+    ASSERT_TRUE(v->isTwoThirdsWide());
+    eventLogFullWidth = c.fullWidth;
+    clearMessageRing();
+    logMessage("%s", longer.c_str());
+    logMessage("%s", message.c_str());
+    drawnLines().clear();
+    paint(v);
+    eventLogFullWidth = 0;
+    ASSERT_EQ(drawnLines().size(), 2u);
+    const HitRect &button = v->buttonRects[BTN_EVENT_LOG];
+    for (size_t i = 0; i < 2; ++i) {
+      SCOPED_TRACE(i);
+      const DrawnLine &d = drawnLines()[i];
+      EXPECT_EQ(d.text.substr(d.text.size() - 12), "\\summary.txt") << d.text;
+      if (i == 0) EXPECT_EQ(d.text.rfind("warn : max line", 0), 0u) << d.text;
+      EXPECT_NE(d.text.find("..."), std::string::npos) << "cut: " << d.text;
+      // Inside the log: from 10 px on, and the newest line left of the button.
+      EXPECT_GE(d.left, 10);
+      EXPECT_LE(d.right, i == 0 ? button.left - 3 : v->clientWidth - 40);
+      EXPECT_LE(smallExtent(v, d.text.c_str()).cx, d.right - d.left) << d.text;
+      if (!c.fullWidth) EXPECT_LE(d.right - d.left, 400);
+    }
+    // Drawn, not only told: ink in the row of the newest line, none right of its end.
+    const DrawnLine &d = drawnLines()[0];
+    EXPECT_GT(count(v, RECT{d.left, d.top, d.right, d.top + v->smallLineHeight}, 0x909090), 0);
+    EXPECT_EQ(count(v, RECT{d.right, d.top, button.left, d.top + v->smallLineHeight}, 0x909090), 0);
+  }
+  logLineDrawHook = nullptr;
 }
 
 TEST(LoadShow, StrengthGrowsFromHalfASecondToThree) {
@@ -552,7 +623,6 @@ TEST_F(OverlaysTest, StopAreaNeedsRoom) {
 TEST_F(OverlaysTest, ShiftIconWhileShifted) {
   TextView *v = blankView();
   ASSERT_TRUE(v);
-  v->shiftIconOn = 1;
   paint(v);
   EXPECT_EQ(v->buttonRects[BTN_STOP_SHIFT].left, -1);
   v->pos.hOffset = 4;
@@ -575,21 +645,37 @@ std::string cutLine(const std::string &text, int32_t maxWidth, int32_t *width = 
   return n > 0 ? std::string(out, static_cast<size_t>(n)) : std::string("<uncut>");
 }
 
-TEST(EventLogLine, ACutPathKeepsItsEndWhereTheNameStands) {
+TEST(EventLogLine, ACutKeepsTheMessageStartAndThePathEnd) {
   const std::string path = "Z:\\home\\me\\docs\\projects\\old\\archive\\2019\\reports\\summary.txt";
-  int32_t width = 0;
-  // The message before the path stays, the path loses its start.
-  std::string cut = cutLine("warn: cannot read.24: " + path, 400, &width);
-  EXPECT_EQ(cut.rfind("warn: cannot read.24: ...", 0), 0u) << cut;
-  EXPECT_EQ(cut.substr(cut.size() - 11), "summary.txt") << cut;
-  EXPECT_LE(width, 400);
-  EXPECT_GT(width, 400 - 7);
-  // A forward-slash path, and a long text before the path that gives way to the path's end.
-  cut = cutLine("error: " + std::string(40, 'x') + " /var/log/some/deep/folder/name.log", 300);
-  EXPECT_EQ(cut.rfind("...", 0), 0u) << cut;
-  EXPECT_EQ(cut.substr(cut.size() - 8), "name.log") << cut;
-  // Without a path nothing is cut here (the line is clipped as before).
-  EXPECT_EQ(cutLine(std::string(100, 'a') + " no path in it", 300), "<uncut>");
+  struct Case {
+    const char *name;
+    std::string text;
+    int32_t width;
+    std::string begins, ends;
+  } cases[] = {
+      // The message before the path stays whole, the path loses its start.
+      {"short message", "warn: cannot read.24: " + path, 400, "warn: cannot read.24: ...",
+       "\\reports\\summary.txt"},
+      // A long message keeps its start, a forward-slash path its last half of the width.
+      {"long message", "error: " + std::string(40, 'x') + " /var/log/some/deep/folder/name.log",
+       300, "error: xxx", "xxx.../deep/folder/name.log"},
+      // A name wider than the line: its end, and the message's first word still.
+      {"long name", "note: C:\\" + std::string(80, 'n') + ".txt", 300, "note: ...nnn", "nnn.txt"},
+      // Without a path nothing is cut here: the line keeps its start.
+      {"no path", std::string(100, 'a') + " no path in it", 300, "<uncut>", "<uncut>"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    int32_t width = 0;
+    std::string cut = cutLine(c.text, c.width, &width);
+    EXPECT_EQ(cut.rfind(c.begins, 0), 0u) << cut;
+    ASSERT_GE(cut.size(), c.ends.size());
+    EXPECT_EQ(cut.substr(cut.size() - c.ends.size()), c.ends) << cut;
+    if (cut == "<uncut>") continue;
+    EXPECT_EQ(width, 7 * static_cast<int32_t>(cut.size() - 3) + 9);
+    EXPECT_LE(width, c.width);
+    EXPECT_GT(width, c.width - 2 * 7) << "the room is used";
+  }
 }
 
 }  // namespace

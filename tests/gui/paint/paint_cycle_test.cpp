@@ -251,31 +251,43 @@ TEST_F(PaintTest, BandsUnderTheRows) {
   EXPECT_EQ(pixel(v, 8, y0 + (lh < 22 ? 28 : 20)), 0xFFFDFDu);
 }
 
-// In a view that is not two thirds wide (scroll bars in all views), rows may run three
-// characters into the scroll bar.
+// Rows beside the scroll bar end before it, in a view two thirds of the frame wide and in a
+// half-wide one (scroll bars in all views): no text under the bar, the cell before it drawn.
 TEST_F(PaintTest, RowsStopAtTheScrollBar) {
-  TextView *a = paintedView();
-  TextView *v = paintedView();
-  ASSERT_TRUE(a && v);
   settingsStore.set(SET_SCROLLALL, 1);
-  ASSERT_FALSE(v->isTwoThirdsWide());
-  ASSERT_TRUE(v->hasScrollBar());
-  paint(v);
-  int32_t k = (v->barLeft - v->textLeft) / v->charWidth;
-  ASSERT_GE(k, 5);
-  ASSERT_LT(k + 3, (v->clientWidth - v->textLeft - 8) / v->charWidth) << "the font is too wide";
-  std::string full(300, 'a');
-  v->setRowText(3, full.c_str(), 0, 0);
-  v->setRowAttrs(3, std::string(300, 'x').c_str(), 0);
-  // Text up to column k, blanks behind it.
-  std::string blanks = std::string(k + 1, 'a') + std::string(40, ' ');
-  v->setRowText(4, blanks.c_str(), 0, 0);
-  v->setRowAttrs(4, std::string(blanks.size(), 'x').c_str(), 0);
-  paint(v);
-  EXPECT_GT(cellCount(v, k + 2, 3, 0xA0FFFF), 0);
-  EXPECT_EQ(cellCount(v, k + 3, 3, 0xA0FFFF), 0);
-  EXPECT_GT(cellCount(v, k, 4, 0xA0FFFF), 0);
-  EXPECT_EQ(cellCount(v, k + 1, 4, 0xA0FFFF), 0);
+  deskWidth = 2000;  // the back buffer holds the whole of the wide view
+  TextView *one = paintedView();
+  ASSERT_TRUE(one);
+  for (int views : {1, 2}) {
+    SCOPED_TRACE(views);
+    TextView *v = views == 1 ? one : paintedView();
+    ASSERT_TRUE(v);
+    ASSERT_EQ(v->isTwoThirdsWide(), views == 1);
+    ASSERT_TRUE(v->hasScrollBar());
+    paint(v);
+    int32_t k = (v->barLeft - v->textLeft) / v->charWidth;
+    ASSERT_GE(k, 5);
+    // The last cell drawn: the one before the bar, or the row's own last one before that.
+    int32_t ordinary = (v->clientWidth - v->textLeft - (views == 1 ? 24 : 8)) / v->charWidth;
+    int32_t last = (k < ordinary ? k : ordinary) - 1;
+    std::string full(300, 'a');
+    for (int32_t row : {3, v->rows - 4}) {
+      v->setRowText(row, full.c_str(), 0, 0);
+      v->setRowAttrs(row, std::string(300, 'x').c_str(), 0);
+    }
+    paint(v);
+    for (int32_t row : {3, v->rows - 4}) {
+      SCOPED_TRACE(row);
+      int32_t y = v->textTop + row * v->lineHeight;
+      ASSERT_LT(y, v->barBottom + 18) << "beside the bar";
+      EXPECT_GT(cellCount(v, last, row, 0xA0FFFF), 0);
+      int under = 0;
+      for (int32_t x = v->barLeft; x < v->barLeft + 26; ++x)
+        for (int32_t j = y; j < y + v->lineHeight; ++j)
+          under += pixel(v, x, j) == 0xA0FFFF;
+      EXPECT_EQ(under, 0) << "text under the scroll bar";
+    }
+  }
 }
 
 TEST_F(PaintTest, BookmarkClipModes) {

@@ -216,6 +216,50 @@ TEST_F(SearchRunTest, FilterTogglesAndTheirMessages) {
   EXPECT_TRUE(viewtest::logHas("[note] cannot filter while loading."));
 }
 
+// A new height lays a shown list out anew: a short list of files is centred again and stays on
+// the screen, a long filtered view keeps its place but never stands past its end.
+TEST_F(SearchRunTest, ListsFollowTheViewsHeight) {
+  TextView *v = open({{"a.txt", lines(200, "alpha")}, {"b.txt", "beta"}, {"c.txt", "gamma"}});
+  ASSERT_NE(v, nullptr);
+  const int32_t tall = v->winHeight;
+  auto onScreen = [v](const char *name) {
+    for (int32_t i = 0; i < v->filteredCount; ++i)
+      if (strncmp(v->lineText(i), name, strlen(name)) == 0)
+        return i >= static_cast<int32_t>(v->pos.topLine) &&
+               i < static_cast<int32_t>(v->pos.topLine) + v->rows - 2;
+    return false;
+  };
+  v->toggleFileList();
+  ASSERT_EQ(v->filterMode, VIEW_FILE_LIST);
+  const int32_t blankTall = v->filterBlankRows;
+  ASSERT_GT(blankTall, 0) << "a short list is centred";
+  for (int32_t height : {tall / 3, 150, tall}) {
+    SCOPED_TRACE(height);
+    v->moveWindow(v->winX, v->winY, v->winWidth, height);
+    for (const char *name : {"a.txt", "b.txt", "c.txt"}) EXPECT_TRUE(onScreen(name)) << name;
+    EXPECT_LE(v->filterBlankRows, blankTall);
+  }
+  EXPECT_EQ(v->filterBlankRows, blankTall);
+
+  v->toggleFileList();
+  v->setFindMask("alpha", 1);
+  v->toggleFilterView();
+  ASSERT_EQ(v->filterMode, VIEW_FILTERED);
+  v->moveWindow(v->winX, v->winY, v->winWidth, tall / 2);
+  // Scrolled to the end of the result, then made taller: the end moves down to the last row.
+  const int32_t highest = v->filteredCount - (v->rows - 2);
+  v->pos.topLine = static_cast<uint32_t>(highest);
+  v->markedLine = v->filteredCount - 1;
+  v->moveWindow(v->winX, v->winY, v->winWidth, tall);
+  EXPECT_EQ(static_cast<int32_t>(v->pos.topLine), v->filteredCount - (v->rows - 2));
+  EXPECT_EQ(v->markedLine, v->filteredCount - 1);
+  // Made smaller, it keeps its top line.
+  v->pos.topLine = 40;
+  v->moveWindow(v->winX, v->winY, v->winWidth, tall / 2);
+  EXPECT_EQ(v->pos.topLine, 40u);
+  EXPECT_EQ(v->pos.hitCount, 200u);
+}
+
 // Leaving the filtered view gives back the place in the text, but the masks as they are being
 // edited: the mask with the edit focus, the cursors and the case switch set while filtered.
 TEST_F(SearchRunTest, LeavingTheFilterKeepsTheMasksAsTheyAreEdited) {
