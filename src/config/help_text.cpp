@@ -137,11 +137,13 @@ const char *const kAboutDescription =
 
 namespace {
 
-// An index entry's link, "<<name/pattern>>" behind its indent, always ends whole: the pattern
-// finds the heading and stays as it is, so a long name is cut to what the entry has room for.
+// An index entry is a help line like any other, and its link, "<<name/pattern>>" behind its
+// indent, ends whole: the pattern finds the heading and stays as it is, so a long name is cut
+// to the room that is left. -1 when even the pattern leaves no room: the heading gets no entry.
 int shownName(int64_t nameLength, int patternLength, int fixed) {
-  const int64_t room = kHelpLineMax + 40 - 1 - fixed - patternLength;
-  return static_cast<int>(nameLength < room ? nameLength : room > 0 ? room : 0);
+  const int64_t room = kHelpLineMax - 1 - fixed - patternLength;
+  if (room < 0) return -1;
+  return static_cast<int>(nameLength < room ? nameLength : room);
 }
 
 }  // namespace
@@ -157,15 +159,18 @@ int collectHelpIndex(const char *text, StringTable &entries) {
     if (strncmp(l, "Chapter ", 8) == 0) {
       const char *gap = strstr(l + 8, "   ");
       if (!gap) continue;
-      if (entries.numberOfEntries() > 0) entries.addEntry(" ");
       const int pattern = static_cast<int>(gap - l);
-      snprintf(entry, sizeof entry, "   <<%.*s/%.*s>>", shownName(gap - (l + 8), pattern, 8), l + 8, pattern, l);
+      const int name = shownName(gap - (l + 8), pattern, 8);
+      if (name < 0) continue;
+      if (entries.numberOfEntries() > 0) entries.addEntry(" ");
+      snprintf(entry, sizeof entry, "   <<%.*s/%.*s>>", name, l + 8, pattern, l);
       entries.addEntry(entry);
     } else if (l[0] == '[') {
       const char *close = strchr(l, ']');
       if (!close) continue;
-      const int pattern = length;
-      snprintf(entry, sizeof entry, "      <<%.*s/%s>>", shownName(close - (l + 1), pattern, 11), l + 1, l);
+      const int name = shownName(close - (l + 1), length, 11);
+      if (name < 0) continue;
+      snprintf(entry, sizeof entry, "      <<%.*s/%s>>", name, l + 1, l);
       entries.addEntry(entry);
     }
   }
