@@ -119,7 +119,7 @@ const uint8_t *ZMTMD5::digest() {
     for (int i = 0; i < 8; i++) putByte(static_cast<uint8_t>(bits >> (8 * i)));
     if (position != 0) fprintf(stderr, "ERROR: ZMTMD5 internal #1\n");
     const uint32_t words[4] = {stateA, stateB, stateC, stateD};
-    for (int w = 0; w < 4; w++) {
+    for (int w = 0; w < resultLength / 4; w++) {
       for (int i = 0; i < 4; i++) result[w * 4 + i] = static_cast<uint8_t>(words[w] >> (8 * i));
     }
     finalised = 1;

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <string>
 
 #include "base/message_box.h"
 #include "base/text_utils.h"
@@ -50,6 +51,45 @@ void takeValue(const char **cursor, size_t optionLength, char *buffer, int size)
   copySpan(c, end - c, buffer, size);
   while (*end == ' ') end++;
   *cursor = end;
+}
+
+// The option word, then a path value as a command line writes it: a path with blanks stands in
+// double quotes (the shell and Wine quote it so), which go; 2n backslashes in front of a quote
+// are n backslashes, 2n + 1 are n and a quote that is part of the value (a trailing backslash
+// inside quotes comes doubled). The value ends at a blank outside quotes and is cut to size - 1
+// characters; the blanks behind it are skipped.
+void takePathValue(const char **cursor, char *buffer, int size) {
+  const char *c = *cursor;
+  while (*c && !isOptionEnd(*c)) c++;
+  while (*c == ' ') c++;
+  std::string value;
+  bool quoted = false;
+  while (*c && (quoted || !isOptionEnd(*c))) {
+    if (*c == '\\') {
+      const char *run = c;
+      while (*c == '\\') c++;
+      size_t slashes = static_cast<size_t>(c - run);
+      if (*c != '"') {
+        value.append(slashes, '\\');
+        continue;
+      }
+      value.append(slashes / 2, '\\');
+      if (slashes % 2) {
+        value += '"';
+        c++;
+        continue;
+      }
+    }
+    if (*c == '"') {
+      quoted = !quoted;
+      c++;
+      continue;
+    }
+    value += *c++;
+  }
+  copyBounded(buffer, value.c_str(), size);
+  while (*c == ' ') c++;
+  *cursor = c;
 }
 
 // Splits the kept BVIEW_CONFIG text in place and applies its pairs.
@@ -119,7 +159,7 @@ int ConfigFile::parseCommandLine(const char **cursor) {
     } else if (startsWith(c, "-conf")) {
       std::unique_ptr<char[]> name(new (std::nothrow) char[4087]);
       if (!name) return reportOutOfMemory(2112901, 4087) + 9;
-      takeValue(&c, 0, name.get(), 4087);
+      takePathValue(&c, name.get(), 4087);
       setPath(name.get());
     } else {
       break;
@@ -172,7 +212,7 @@ int ConfigFile::parseCommandLine(const char **cursor) {
       viewBorders = 0;
       skipOption(&c);
     } else if (startsWith(c, "-back")) {
-      takeValue(&c, 0, commandLineBackground, sizeof commandLineBackground);
+      takePathValue(&c, commandLineBackground, sizeof commandLineBackground);
     } else if (startsWith(c, "-base") || startsWith(c, "-cfg1")) {
       skipOption(&c);
     } else if (startsWith(c, "-noshl")) {
@@ -211,7 +251,7 @@ int ConfigFile::parseCommandLine(const char **cursor) {
       takeValue(&c, 6, pathMask, sizeof pathMask);
     } else if (startsWith(c, "-book")) {
       char path[1015];
-      takeValue(&c, 0, path, sizeof path);
+      takePathValue(&c, path, sizeof path);
       trimBookmarkSetName(path);
       settingsStore.setBookmarksPath(path);
       bookFlag = 1;

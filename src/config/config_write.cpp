@@ -1,5 +1,6 @@
 #include "config/config_write.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstring>
 #include <string>
@@ -17,6 +18,11 @@ namespace {
 
 // The version the built-in configuration text carries, and with it every new file.
 constexpr int32_t kNewFileVersion = 156;
+
+// Above the lines of a file without version line that its last load did not read. The empty line
+// in front keeps a key command above from taking the remarks as its continuation.
+const char *const kUnreadMark =
+    "\r\n// The lines below were not read: the file had no config-version line.\r\n";
 
 bool isFontNameId(int32_t id) {
   return id == SET_MAINFONT || id == SET_MAINFONT2 || id == SET_BOOKFONT || id == SET_BOOKFONT2 ||
@@ -99,50 +105,98 @@ int specialLine(int32_t id, std::string *out) {
 
 }  // namespace
 
-int BVConfig::writeKey(int flag, FILE *file, int32_t id) {
-  SettingItem *entry = item(id, true);
+namespace {
+
+// The line of a settings store item, with its CR LF: 1, 0 when no item has the id or the item has
+// a type without a line, 9 for an item without key word.
+int storeLine(int32_t id, std::string *line) {
+  SettingItem *entry = settingsStore.item(id, true);
   if (!entry) return 0;
   if (!entry->key || !entry->key[0]) return logError(0, "missing cstore key for %d", static_cast<int>(id)) + 9;
   const char *prefix = "";
   const char *key = keyWordOf(id, entry->key);
-  std::string line;
   if (isFontNameId(id)) {
     int32_t slot = fontSlotOfName(id);
-    std::string value = formatText("%s,", fontName(slot));
+    std::string value = formatText("%s,", settingsStore.fontName(slot));
     static const int32_t lists[kFontSlots] = {SET_MAINFONT_LIST, SET_MAINFONT2_LIST, SET_BOOKFONT_LIST,
                                               SET_BOOKFONT2_LIST, SET_MENUFONT_LIST};
     for (int32_t i = 0; i < 8; i++)
-      value += formatText("%d%s", static_cast<int>(getListItem(lists[slot], i)), i < 7 ? "," : "");
-    line = keyLine(prefix, key, value);
-  } else {
-    switch (entry->type) {
-      case SettingType::Text: line = keyLine(prefix, key, getString(id)); break;
-      case SettingType::Check:
-        line = formatText("%s%s %s\r\n", prefix, key, entry->value ? "yes" : "no");
-        break;
-      case SettingType::Number:
-        line = formatText("%s%s %d\r\n", prefix, key, static_cast<int>(entry->value));
-        break;
-      case SettingType::NumberList:
-        line = formatText("%s%s ", prefix, key);
-        for (int32_t i = 0; i < entry->capacity; i++)
-          line += formatText("%d,", static_cast<int>(getListItem(id, i)));
-        line += "\r\n";
-        break;
-      default: return 0;
-    }
+      value += formatText("%d%s", static_cast<int>(settingsStore.getListItem(lists[slot], i)), i < 7 ? "," : "");
+    *line = keyLine(prefix, key, value);
+    return 1;
   }
+  switch (entry->type) {
+    case SettingType::Text: *line = keyLine(prefix, key, settingsStore.getString(id)); return 1;
+    case SettingType::Check:
+      *line = formatText("%s%s %s\r\n", prefix, key, entry->value ? "yes" : "no");
+      return 1;
+    case SettingType::Number:
+      *line = formatText("%s%s %d\r\n", prefix, key, static_cast<int>(entry->value));
+      return 1;
+    case SettingType::NumberList:
+      *line = formatText("%s%s ", prefix, key);
+      for (int32_t i = 0; i < entry->capacity; i++)
+        *line += formatText("%d,", static_cast<int>(settingsStore.getListItem(id, i)));
+      *line += "\r\n";
+      return 1;
+    default: return 0;
+  }
+}
+
+// The line of any recorded id, with its CR LF: 1, 9 when it cannot be written or its value is
+// refused.
+int settingLine(int32_t id, std::string *line) {
+  if (id < 1 || id >= kConfigIds) return logError(2, "int. #21112301") + 9;
+  int rc = storeLine(id, line);
+  if (rc != 0) return rc;
+  return specialLine(id, line) ? 9 : 1;
+}
+
+// The remark at the end of a key word line as the reader sees it: from the last "//" of the value
+// on, with the blanks in front of it; empty when there is none.
+std::string remarkOf(const char *text, int64_t length) {
+  std::string line(text, static_cast<size_t>(length));
+  size_t end = line.find_last_not_of(" \t\r");
+  line.resize(end == std::string::npos ? 0 : end + 1);
+  size_t value = line.find_first_of(" \t");
+  if (value == std::string::npos) return "";
+  value = line.find_first_not_of(" \t", value);
+  if (value == std::string::npos || line.size() - value < 2) return "";
+  size_t mark = line.rfind("//");
+  if (mark == std::string::npos || mark < value) return "";
+  while (mark > value && (line[mark - 1] == ' ' || line[mark - 1] == '\t')) mark--;
+  std::string remark = line.substr(mark);
+  if (remark[0] != ' ' && remark[0] != '\t') remark.insert(0, " ");
+  return remark;
+}
+
+// The new line of a setting with the old line's remark behind the value. The remark, as the last
+// "//", also ends a value that holds "//" itself, so the empty remark keyLine gave it goes.
+std::string withRemark(std::string line, const std::string &remark) {
+  if (remark.empty()) return line;
+  size_t end = line.size();
+  while (end > 0 && (line[end - 1] == '\r' || line[end - 1] == '\n')) end--;
+  std::string body = line.substr(0, end);
+  if (body.size() >= 3 && body.compare(body.size() - 3, 3, " //") == 0 &&
+      body.find("//") != body.size() - 2)
+    body.resize(body.size() - 3);
+  return body + remark + "\r\n";
+}
+
+}  // namespace
+
+int BVConfig::writeKey(int flag, FILE *file, int32_t id) {
+  std::string line;
+  int rc = storeLine(id, &line);
+  if (rc != 1) return rc;
   if (flag == 0) line = "\r\n" + line;
   if (writeText(file, line)) return 9;
   return 1;
 }
 
 int confSaveSpecial(int flag, FILE *file, int32_t id) {
-  if (id < 1 || id >= kConfigIds) return logError(2, "int. #21112301") + 9;
-  int rc = settingsStore.writeKey(flag, file, id);
-  if (rc != 0) return rc;
   std::string line;
-  if (specialLine(id, &line)) return 9;
+  if (settingLine(id, &line) != 1) return 9;
   if (flag == 0) line = "\r\n" + line;
   return writeText(file, line) ? 9 : 1;
 }
@@ -201,6 +255,10 @@ int ConfigFile::save() {
   // it would not load any more.
   if (!versionLineRead && fprintf(file, "config-version %d\r\n", static_cast<int>(kNewFileVersion)) < 0)
     status = 11;
+  // Without the version line the reading stopped at the first key word, and the line written now
+  // would bring what followed to life at the next load, behind the values saved here, so that an
+  // old value would win over the one just set. What was not read stays in the file as remarks.
+  const bool unreadAsRemarks = !versionLineRead && loadStopLine > 0;
   // Settings without a line of their own go where the last load stopped reading (at the end
   // when it read everything), so that the next load takes them.
   auto writeNewLines = [&]() {
@@ -218,21 +276,24 @@ int ConfigFile::save() {
   while (status == 0 && start < length) {
     if (lineNumber == loadStopLine) writeNewLines();
     const char *end = static_cast<const char *>(memchr(text + start, '\n', static_cast<size_t>(length - start)));
-    int64_t lineLength = end ? end - (text + start) : length - start;
+    const int64_t lineLength = std::max<int64_t>(0, end ? end - (text + start) : length - start);
     int32_t id = lineToSetting
                      ? static_cast<int32_t>(reinterpret_cast<intptr_t>(lineToSetting->getNum(lineNumber)))
                      : 0;
     bool rewritten = false;
     if (id >= 1 && id < kConfigIds && isTouched(id) == 1) {
-      long before = ftell(file);
-      int rc = confSaveSpecial(1, file, id);
-      if (rc == 1) {
+      std::string line;
+      // A refused value keeps the line as it was.
+      if (settingLine(id, &line) == 1) {
+        if (writeText(file, withRemark(line, remarkOf(text + start, lineLength)))) status = 11;
         rewritten = true;
         written[id] = true;
-      } else if (ftell(file) != before) {
-        status = 11;
       }
-      // A refused value keeps the line as it was.
+    }
+    if (status == 0 && unreadAsRemarks && lineNumber >= loadStopLine) {
+      if (lineNumber == loadStopLine && writeText(file, kUnreadMark)) status = 11;
+      // Empty lines stay empty; every other line becomes a remark, bytes and all.
+      if (status == 0 && lineLength > 0 && text[start] != '\r' && writeText(file, "//")) status = 11;
     }
     if (status == 0 && !rewritten) {
       const char *line = text + start;

@@ -135,6 +135,19 @@ const char *const kAboutDescription =
     "trees, archives and web or ftp addresses, loaded into memory as one text and searched "
     "as you type.";
 
+namespace {
+
+// An index entry is a help line like any other, and its link, "<<name/pattern>>" behind its
+// indent, ends whole: the pattern finds the heading and stays as it is, so a long name is cut
+// to the room that is left. -1 when even the pattern leaves no room: the heading gets no entry.
+int shownName(int64_t nameLength, int patternLength, int fixed) {
+  const int64_t room = kHelpLineMax - 1 - fixed - patternLength;
+  if (room < 0) return -1;
+  return static_cast<int>(nameLength < room ? nameLength : room);
+}
+
+}  // namespace
+
 int collectHelpIndex(const char *text, StringTable &entries) {
   std::unique_ptr<char[]> line(new char[kHelpLineMax + 1]);
   char entry[kHelpLineMax + 40];
@@ -146,15 +159,18 @@ int collectHelpIndex(const char *text, StringTable &entries) {
     if (strncmp(l, "Chapter ", 8) == 0) {
       const char *gap = strstr(l + 8, "   ");
       if (!gap) continue;
+      const int pattern = static_cast<int>(gap - l);
+      const int name = shownName(gap - (l + 8), pattern, 8);
+      if (name < 0) continue;
       if (entries.numberOfEntries() > 0) entries.addEntry(" ");
-      snprintf(entry, sizeof entry, "   <<%.*s/%.*s>>", static_cast<int>(gap - (l + 8)), l + 8,
-               static_cast<int>(gap - l), l);
+      snprintf(entry, sizeof entry, "   <<%.*s/%.*s>>", name, l + 8, pattern, l);
       entries.addEntry(entry);
     } else if (l[0] == '[') {
       const char *close = strchr(l, ']');
       if (!close) continue;
-      snprintf(entry, sizeof entry, "      <<%.*s/%s>>", static_cast<int>(close - (l + 1)), l + 1,
-               l);
+      const int name = shownName(close - (l + 1), length, 11);
+      if (name < 0) continue;
+      snprintf(entry, sizeof entry, "      <<%.*s/%s>>", name, l + 1, l);
       entries.addEntry(entry);
     }
   }

@@ -169,7 +169,15 @@ int BinaryTextExtractor::emitLine(const char *line, int mode, int32_t lfCount, b
   progressLine.printIfDue();
   if (mode == EXTRACT_SNAP) {
     if (!line[0] || line[0] == '\n') return 0;
-    int rc = snapOut(line, 0, 1);
+    // Readable words that begin like a file header would start a file of their own in the
+    // loaded text: they are quoted as the text reader quotes such a line.
+    char quoted[kLineMax + 2];
+    const char *out = line;
+    if (snapLineNeedsQuote(line)) {
+      snprintf(quoted, sizeof quoted, "'%s", line);
+      out = quoted;
+    }
+    int rc = snapOut(out, 0, 1);
     loadedBytes += (int64_t)strlen(line);
     toolSettings.snapLineCount++;
     if (loadProgressHook && scanCounter.redrawDue())

@@ -242,6 +242,14 @@ class Coi {
   // is no local file, cannot be opened or read, is larger than the limit, or is larger than its
   // first read and holds a NUL byte in the part that the binary detection reads.
   int preloadContent(int64_t limit);
+  // The same for an http or ftp file (no archive), so that its body crosses the network once:
+  // the binary detection and the reader then work from memory. 0 when loaded. Otherwise 1 and
+  // the binary detection is settled, from the part of the body it reads: a binary file is
+  // fetched no further unless keepBinary says it will be read; a body above the limit, shorter
+  // than its declared size or failing its final check is left to the reader, which fetches it
+  // once more and reports it; a file that cannot be opened counts as text, as for the
+  // detection, and the open said why.
+  int preloadNetContent(int64_t limit, bool keepBinary);
 
   // Local folder traversal.
   bool isDirOpen() const;

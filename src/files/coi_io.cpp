@@ -610,6 +610,71 @@ int readWholeLocalFile(const char *name, int64_t expected, int64_t limit, Preloa
   return 0;
 }
 
+namespace {
+
+// Reads from the open file into b (capacity bytes, PRELOAD_PAD more behind them) from *used on,
+// until *used reaches until or the file ends; grows b as it fills. False when memory runs out.
+bool readNetBytes(Coi *coi, char *&b, int64_t &capacity, int64_t *used, int64_t until) {
+  while (*used < until) {
+    if (capacity - *used < capacity / 4) {
+      char *bigger = (char *)realloc(b, (size_t)(capacity * 2 + PRELOAD_PAD));
+      if (!bigger) return false;
+      b = bigger;
+      capacity *= 2;
+    }
+    int64_t n = coi->readRaw(b + *used, std::min<int64_t>(capacity - *used, until - *used));
+    if (n <= 0) break;
+    *used += n;
+  }
+  return true;
+}
+
+}  // namespace
+
+int Coi::preloadNetContent(int64_t limit, bool keepBinary) {
+  if (!isNet() || hasContent() || isZipEntry() || isArchive(false)) return 1;
+  // A binary file that will be skipped is not fetched at all when its kind is known already.
+  if ((known_ & COI_KNOWN_BINARY) && binary_ && !keepBinary) return 1;
+  int64_t declared = getSize();
+  if (declared > limit) return 1;
+  if (open("rb") != 0) {
+    // Nothing came: as for the detection, the file counts as text, and the reader says why.
+    setBinary(false);
+    return 1;
+  }
+  int64_t capacity = WHOLE_READ_START, used = 0;
+  char *b = (char *)malloc((size_t)(capacity + PRELOAD_PAD));
+  // First the part that the binary detection reads: a binary file that will be skipped ends
+  // the transfer there.
+  int64_t head = std::min<int64_t>(DETECT_READ_MAX, detectionReadSize);
+  bool ok = b && readNetBytes(this, b, capacity, &used, head);
+  if (ok && !(known_ & COI_KNOWN_BINARY)) {
+    memset(b + used, 0, (size_t)PRELOAD_PAD);
+    setContent(b, used, 0);
+    detectBinary();
+    b = detachContent();
+  }
+  bool whole = false;
+  if (ok && !(binary_ && !keepBinary)) {
+    ok = readNetBytes(this, b, capacity, &used, limit + 1);
+    whole = ok && used <= limit;
+  }
+  bool checked = close() == 0;
+  if (!ok || !b) {
+    free(b);
+    return 1;
+  }
+  // A body that came shorter than its declared size or failed its final check is left to the
+  // reader, which fetches it once more and says what it got.
+  if (!whole || !checked || (declared > 0 && used < declared)) {
+    free(b);
+    return 1;
+  }
+  memset(b + used, 0, (size_t)PRELOAD_PAD);
+  setContent(b, used, 0);
+  return 0;
+}
+
 int Coi::preloadContent(int64_t limit) {
   if (hasContent() || isNet() || isZipEntry() || isArchive(false)) return 1;
   PreloadedFile file;

@@ -90,6 +90,17 @@ int readSnapPiece(Coi *coi, char *piece, bool &cut) {
 
 bool endsWithLf(const char *text, int length) { return length > 0 && text[length - 1] == '\n'; }
 
+// The name line of a file. A name may hold control bytes (an archive entry's name comes from
+// the archive): a line break in it would split the line, and the part behind it could read as
+// lines or headers of their own, so each such byte goes out as '?', which no file name holds.
+int snapNameLine(const char *name) {
+  static thread_local char line[kSnapLineBuffer];
+  size_t n = 0;
+  for (; name[n] && n < sizeof line - 1; n++) line[n] = (unsigned char)name[n] < 32 ? '?' : name[n];
+  line[n] = 0;
+  return snapOut(line, 0, 1);
+}
+
 bool needsQuote(const char *text, const char *prefix) {
   // Every header begins with ':' or with the prefix: most lines are out at their first byte.
   if (text[0] != ':' && text[0] != prefix[0]) return false;
@@ -144,7 +155,7 @@ int snapRaw(Coi *coi, bool binary, const char *header) {
     return 0;
   }
   int rc = snapOut(header, 0, 1);
-  rc |= snapOut(name, 0, 1);
+  rc |= snapNameLine(name);
   char *block = (char *)malloc(kRawBlock);
   if (!block) {
     coi->close();
@@ -178,10 +189,14 @@ int snapRaw(Coi *coi, bool binary, const char *header) {
 }
 
 // A binary file (or any file under rewrap) as its extracted words.
+// Whether a binary file of the name is read (as its words) rather than skipped.
+bool binaryIsRead(const char *name) {
+  return toolSettings.allBinaries || singleFileLoadFlag || matchFileMasks(name) == 2;
+}
+
 int snapBinary(Coi *coi, bool binary, const char *header, bool *loaded) {
   const char *name = coi->name();
-  bool load = !binary || toolSettings.allBinaries || singleFileLoadFlag ||
-              matchFileMasks(name) == 2;
+  bool load = !binary || binaryIsRead(name);
   if (load && skipFileHook && skipFileHook(name)) load = false;
   *loaded = load;
   if (!load) {
@@ -197,7 +212,7 @@ int snapBinary(Coi *coi, bool binary, const char *header, bool *loaded) {
     return 0;
   }
   int rc = snapOut(header, 0, 1);
-  if (!rc) rc = snapOut(name, 0, 1);
+  if (!rc) rc = snapNameLine(name);
   if (rc) {
     coi->close();
     return rc;
@@ -250,7 +265,7 @@ int snapText(Coi *coi, const char *header, const char *prefix, bool *empty) {
     if (*empty) {
       *empty = false;
       rc |= snapOut(header, 0, 1);
-      rc |= snapOut(name, 0, 1);
+      rc |= snapNameLine(name);
       if (rc) break;
     }
     int lineRc;
@@ -352,6 +367,8 @@ void buildSnapHeader(Coi *coi, const char *prefix, char *buffer, int size) {
            attrs[1], attrs[2], attrs[3]);
 }
 
+bool snapLineNeedsQuote(const char *text) { return needsQuote(text, currentPrefix()); }
+
 int snapOut(const char *text, int length, int addLineEnd) {
   if (snapLineSink) return snapLineSink(text, length, addLineEnd);
   FILE *out = outputStream();
@@ -377,6 +394,8 @@ int snapFile(Coi *coi) {
     guard.lent(true);
   else if (local && (gone || walkVanished.knownGone(coi->name())))
     return snapVanished(coi);
+  else if (coi->isNet())
+    coi->preloadNetContent(kPreloadLimit, binaryIsRead(coi->name()));
   else
     coi->preloadContent(kPreloadLimit);
   const char *prefix = currentPrefix();

@@ -67,6 +67,9 @@ int snapFile(Coi *coi);
 int copySnapfile(Coi *coi);
 // One line to the sink or, without one, to the output file; the sink's status, else 0.
 int snapOut(const char *text, int length, int addLineEnd);
+// Whether a text line would read as a header of the snapshot text (a snapshot header or the
+// per-file prefix at its start): such a line goes out with a single quote in front.
+bool snapLineNeedsQuote(const char *text);
 void setSnapAttrMask(int32_t mask);
 // Lists the name as a snapshot target (":# name"); 9 beyond 990 names.
 int addSnapfileTarget(const char *name);

@@ -1,6 +1,7 @@
 #include "marks/file_reference.h"
 
 #include <cctype>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -55,8 +56,14 @@ int readFileReference(const char *line, int32_t column, FileReference *out) {
   if (digit < length && (digit == 0 || !isAsciiLetter(line[digit - 1]))) {
     int32_t last = digit;
     while (last < length && isdigit(static_cast<unsigned char>(line[last]))) ++last;
-    out->lineNumber = atoi(line + digit);
     out->lastColumn = last - 1;
+    // A number beyond the 32-bit range names no line; wrapped it would name another one.
+    int64_t number = 0;
+    for (int32_t i = digit; i < last; ++i) {
+      number = number * 10 + (line[i] - '0');
+      if (number > INT32_MAX) return 2;
+    }
+    out->lineNumber = static_cast<int32_t>(number);
   }
   return 0;
 }

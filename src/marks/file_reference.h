@@ -12,8 +12,10 @@ struct FileReference {
   int32_t firstColumn = -1, lastColumn = -1;
 };
 
-// Reads the reference at the column of the (TAB-expanded) line: 0, or 1 when the line is shorter
-// than 5 characters or the column is at or beyond its end. Slashes become backslashes.
+// Reads the reference at the column of the (TAB-expanded) line: 0, 1 when the line is shorter
+// than 5 characters or the column is at or beyond its end, 2 when its line number lies beyond
+// the 32-bit range (the name and the columns are read, the number stays 0). Slashes become
+// backslashes.
 int readFileReference(const char *line, int32_t column, FileReference *out);
 
 // Whether a block's file name matches the referenced name: with a "." in the name, the same

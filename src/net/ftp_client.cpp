@@ -208,6 +208,20 @@ int FtpClient::openPassive(tcpcon **out) {
   return 0;
 }
 
+namespace {
+
+// A listed name is one name inside the listed folder. With a slash or backslash, as "." or "..",
+// or with a drive in front it would be fetched as another path on the server (a backslash would
+// become a slash on the way).
+bool isPlainListedName(const char *name) {
+  if (strchr(name, '/') || strchr(name, '\\')) return false;
+  if (strcmp(name, ".") == 0 || strcmp(name, "..") == 0) return false;
+  bool letter = (name[0] >= 'a' && name[0] <= 'z') || (name[0] >= 'A' && name[0] <= 'Z');
+  return !(letter && name[1] == ':');
+}
+
+}  // namespace
+
 void FtpClient::addListingLine(const char *line, CoiTable *table, const char *base) {
   char copy[kLineCopy];
   copyBounded(copy, line, sizeof copy);
@@ -260,6 +274,10 @@ void FtpClient::addListingLine(const char *line, CoiTable *table, const char *ba
     printOut("] skip, size=%s: %s\n", words[4], name);
     return;
   }
+  if (!isPlainListedName(name)) {
+    printNote("ftp: \"%s\" left out, the name is no plain file name\n", name);
+    return;
+  }
   size_t baseLength = strlen(base);
   const char *slash = baseLength && base[baseLength - 1] != '/' ? "/" : "";
   char address[ENTRY_MAX + 1];
@@ -268,7 +286,7 @@ void FtpClient::addListingLine(const char *line, CoiTable *table, const char *ba
   Coi entry(address, base);
   FsFindRecord record;
   record.size = size;
-  record.attributes = folder ? FS_ATTR_DIRECTORY : 0;
+  record.attributes = folder ? static_cast<uint32_t>(FS_ATTR_DIRECTORY) : 0;
   entry.setFromFindData(record);
   entry.setTimes(time, 0);
   if (kind == 'b') entry.setBinary(true);

@@ -86,6 +86,10 @@ uint32_t compositeOver(uint32_t s, uint32_t d) {
 
 namespace {
 
+// The largest picture side decoded, as for JPEG, and the most memory one chunk may take.
+constexpr png_uint_32 kPngMaxSide = 5000;
+constexpr png_alloc_size_t kPngChunkMax = 1 << 20;
+
 struct PngSource {
   const uint8_t *next;
   size_t left;
@@ -136,6 +140,12 @@ struct DecodedPng {
 int readWholePng(png_structp png, png_infop info, PngSource *source) {
   if (setjmp(png_jmpbuf(png))) return 9;
   png_set_read_fn(png, source, pngRead);
+  // The header is checked before any row is allocated, and no chunk gets more memory than a
+  // picture of ours needs: libpng would allocate what a damaged or hostile file declares, and
+  // by default it only warns about a chunk above its limit and reads it all the same.
+  png_set_user_limits(png, kPngMaxSide, kPngMaxSide);
+  png_set_chunk_malloc_max(png, kPngChunkMax);
+  png_set_benign_errors(png, 0);
   png_read_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
   return 0;
 }

@@ -94,8 +94,11 @@ void colorizeLine(RenderContext &context, int32_t line, const char *text, char *
     if (!code) return;
     const char *gap = strstr(text, "  ");
     int end = gap ? static_cast<int>(gap - text) - offset : 100 - offset;
-    int start = 0;
-    if (end - start > 0 && end < attrWidth - 2) memset(attrs + start, code, end - start);
+    if (end <= 0 || end >= attrWidth - 2) return;
+    // Only over the text, and only where no other code stands yet.
+    int length = static_cast<int>(strnlen(text, static_cast<size_t>(offset + end)));
+    for (int cell = 0; cell < end && offset + cell < length; cell++)
+      if (attrs[cell] == ' ') attrs[cell] = code;
     return;
   }
 

@@ -369,6 +369,18 @@ int32_t WordDictionary::indexOf(unsigned char first, unsigned char second) const
   return twoCharIndex[lowerByte(first) * 256 + lowerByte(second)];
 }
 
+namespace {
+
+// Whether the lower-case list word of the length begins with the typed text, ignoring case.
+bool beginsWithTyped(const char *listWord, int32_t length, const char *typed, size_t typedLength) {
+  if (typedLength > static_cast<size_t>(length)) return false;
+  for (size_t i = 0; i < typedLength; i++)
+    if (static_cast<unsigned char>(listWord[i]) != lowerByte(static_cast<unsigned char>(typed[i]))) return false;
+  return true;
+}
+
+}  // namespace
+
 int WordDictionary::completeWord(const char *word, char *out, int32_t outSize) const {
   if (out && outSize > 0) out[0] = '\0';
   if (state != kReady) return 9;
@@ -418,6 +430,15 @@ int WordDictionary::completeWord(const char *word, char *out, int32_t outSize) c
     const unsigned long count = strtoul(gap + 1, nullptr, 10);
     const int32_t length = static_cast<int32_t>(gap - w);
     if (traceMode) searchLog("[%ld %.*s]", static_cast<long>(count), static_cast<int>(length), w);
+    // The probe may run on past the word into the blank and its count ("hello " matches
+    // " hello 12"), or be cut from a longer typed word: only a word that begins with the whole
+    // typed text is proposed.
+    if (!beginsWithTyped(w, length, word, wordLength)) {
+      const char *next = strchr(gap + 1, ' ');
+      if (!next) break;
+      entry = next;
+      continue;
+    }
     if (!best || count > bestCount) {
       best = w;
       bestLength = length;

@@ -224,11 +224,13 @@ TEST_F(TextMatch, MatchstrGivesTheResultsOfItsAttemptByAttemptRules) {
     std::string text = randomText("aaaaaaab", 1400);
     std::string pattern = "*" + std::string(next(300) + 400, 'a') + (next(2) ? "*" : "") +
                           std::string(next(300) + 200, 'a') + (next(2) ? "b" : "");
-    unsigned flags = next(2) ? MATCH_ANCHOR_END : 0;
+    unsigned flags = next(2) ? static_cast<unsigned>(MATCH_ANCHOR_END) : 0u;
     int wantStart = -1, wantLength = -1, start = -1, length = -1;
     bool want = attemptByAttempt(text, pattern, flags, &wantStart, &wantLength);
     ASSERT_EQ(matchstr(text.c_str(), pattern.c_str(), flags, &start, &length), want) << round;
-    if (want) EXPECT_EQ(std::make_pair(start, length), std::make_pair(wantStart, wantLength));
+    if (want) {
+      EXPECT_EQ(std::make_pair(start, length), std::make_pair(wantStart, wantLength));
+    }
   }
 }
 

@@ -106,8 +106,12 @@ TEST_F(Md5Lists, MismatchesUnreadableFilesAndBadLines) {
       rc = check(c.list);
     }
     EXPECT_EQ(rc, c.rc) << c.list << messages.joined();
-    if (!c.message.empty()) EXPECT_TRUE(messages.has(c.message)) << messages.joined();
-    if (c.rc) EXPECT_TRUE(messages.has("failed verification.")) << messages.joined();
+    if (!c.message.empty()) {
+      EXPECT_TRUE(messages.has(c.message)) << messages.joined();
+    }
+    if (c.rc) {
+      EXPECT_TRUE(messages.has("failed verification.")) << messages.joined();
+    }
   }
 }
 

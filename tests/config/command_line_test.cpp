@@ -149,6 +149,44 @@ TEST_F(CommandLine, OptionsAndTheirEffects) {
   }
 }
 
+// A path with blanks comes in double quotes, as the shell and Wine write it: the value is taken
+// whole, and what follows is still the rest of the line.
+TEST_F(CommandLine, APathInQuotesIsTakenWholeBlanksAndAll) {
+  testsupport::TempFile conf("my conf.txt", "config-version 1\nfilemask .b\n");
+  ASSERT_NE(strchr(conf.path(), ' '), nullptr);
+  struct Case {
+    std::string options;
+    const char *rest;
+    std::function<void()> check;
+  } cases[] = {
+      {"C:\\texts", "C:\\texts",
+       [&] {
+         EXPECT_STREQ(configFile.configPath, conf.path());
+         EXPECT_STREQ(settingsStore.fileMask(), ".b");
+         EXPECT_EQ(Boxes::last(), "");
+       }},
+      {"-back \"C:\\my pics\\a b.jpg\" x", "x",
+       [] { EXPECT_STREQ(configFile.backgroundName, "C:\\my pics\\a b.jpg"); }},
+      // A trailing backslash inside the quotes comes doubled.
+      {"-back \"C:\\my pics\\\\\" x", "x",
+       [] { EXPECT_STREQ(configFile.backgroundName, "C:\\my pics\\"); }},
+      {"-book \"D:\\my notes\\work.3.bvbm\" x", "x",
+       [] { EXPECT_STREQ(settingsStore.bookmarksPath(), "D:\\my notes\\work"); }},
+      // Without quotes a backslash is a backslash, and a blank ends the value.
+      {"-back C:\\pics\\ y", "y", [] { EXPECT_STREQ(configFile.backgroundName, "C:\\pics\\"); }},
+  };
+  for (Case &c : cases) {
+    SCOPED_TRACE(c.options);
+    SetUp();
+    line = std::string("-conf \"") + conf.path() + "\" " + c.options;
+    const char *cursor = line.c_str();
+    EXPECT_EQ(configFile.parseCommandLine(&cursor), 0);
+    EXPECT_STREQ(cursor, c.rest);
+    c.check();
+    TearDown();
+  }
+}
+
 TEST_F(CommandLine, LeadingOptionsComeBeforeTheLoad) {
   const char *config = "config-version 1\nlinux default\n";
   file.reset(new testsupport::TempFile("bview-config.txt", config));

@@ -21,6 +21,9 @@ using configtest::logged;
 using readertest::joinedLog;
 using testsupport::readWhole;
 
+const std::string kUnreadMark =
+    "\r\n// The lines below were not read: the file had no config-version line.\r\n";
+
 struct Box {
   std::string text, caption;
 };
@@ -94,7 +97,7 @@ TEST_F(ConfigWrite, ChangedSettingsAreRewrittenInTheirLinesAndTheRestIsKept) {
             "config-version 156\r\n"
             "// my own remark\r\n"
             "searchdelay 800\r\n"
-            "SAVECONFIGONEXIT no\r\n"
+            "SAVECONFIGONEXIT no   // keep it\r\n"
             "\r\n"
             "filemask .cpp .log\r\n"
             "maxload 300\r\n"
@@ -287,6 +290,70 @@ TEST_F(ConfigWrite, AFileWithoutVersionLineGetsOneWhenASettingIsSaved) {
   }
 }
 
+// In a file without version line the reading stopped at the first key word. The version line a
+// save adds would bring those lines to life behind the saved values, and an old value would win:
+// they stay in the file as remarks, and what the program had is what reads back.
+TEST_F(ConfigWrite, WhatAFileWithoutVersionLineDidNotReadStaysAsRemarks) {
+  struct Case {
+    const char *name;
+    std::string text;
+    bool change;
+    std::string saved;
+    const char *mask;  // the file mask read back
+  } cases[] = {
+      {"a changed value", "filemask .a\r\n", true,
+       "config-version 156\r\n\r\nfilemask .b\r\n" + kUnreadMark + "//filemask .a\r\n", ".b"},
+      // A key command is read before the version check; the empty line keeps it from taking
+      // the remarks as its continuation.
+      {"behind a key command", "on f5 echo x\n\nfilemask .a\n  indented\n", true,
+       "config-version 156\r\non f5 echo x\r\n\r\n\r\nfilemask .b\r\n" + kUnreadMark +
+           "//filemask .a\r\n//  indented\r\n",
+       ".b"},
+      {"a save without change", "filemask .a\n", false,
+       "config-version 156\r\n" + kUnreadMark + "//filemask .a\r\n", ".cpp .hpp .txt"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    ASSERT_EQ(loadClean(c.text), 1);
+    if (c.change) {
+      ASSERT_EQ(settingsStore.setString(SET_FILEMASK, ".b"), 0);
+    }
+    ASSERT_EQ(configFile.save(), 0);
+    EXPECT_EQ(readWhole(file->path()), c.saved);
+    EXPECT_EQ(loadText(readWhole(file->path())), 0) << joinedLog();
+    EXPECT_STREQ(settingsStore.fileMask(), c.mask);
+    TearDown();
+  }
+}
+
+// A rewritten line keeps the remark behind its value: the reader takes the last "//" of a value
+// for it, and so does the writer.
+TEST_F(ConfigWrite, ARewrittenLineKeepsItsRemark) {
+  struct Case {
+    const char *line;
+    const char *value;
+    const char *saved;
+  } cases[] = {
+      {"filemask .txt   // mine", ".log", "filemask .log   // mine"},
+      {"filemask .txt\t// a // b", ".log", "filemask .log // b"},
+      {"filemask .txt//x", ".log", "filemask .log //x"},
+      // The remark also ends a value that holds "//" itself.
+      {"runeditor notepad // editor", "firefox http://x", "runeditor firefox http://x // editor"},
+      {"runeditor notepad", "firefox http://x", "runeditor firefox http://x //"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.line);
+    ASSERT_EQ(loadClean(std::string("config-version 156\r\n") + c.line + "\r\n"), 0);
+    int32_t id = c.line[0] == 'f' ? SET_FILEMASK : SET_RUNEDITOR;
+    ASSERT_EQ(settingsStore.setString(id, c.value), 0);
+    ASSERT_EQ(configFile.save(), 0);
+    EXPECT_EQ(readWhole(file->path()), std::string("config-version 156\r\n") + c.saved + "\r\n");
+    ASSERT_EQ(loadText(readWhole(file->path())), 0) << joinedLog();
+    EXPECT_STREQ(settingsStore.getString(id), c.value);
+  }
+}
+
 TEST_F(ConfigWrite, NewLinesGoWhereTheLastLoadStoppedReading) {
   struct Case {
     const char *name;
@@ -304,9 +371,10 @@ TEST_F(ConfigWrite, NewLinesGoWhereTheLastLoadStoppedReading) {
        "maxload 300\r\n"},
       {"open block comment", "config-version 1\n/*\nmaxload 300\n", 1,
        "config-version 1\r\n\r\nautofilter no\r\n/*\r\nmaxload 300\r\n"},
-      // The version line goes first; the old one later on is then an unknown key word.
+      // The version line goes first; what was not read stays as remarks.
       {"version not first", "maxload 300\nconfig-version 1\n", 1,
-       "config-version 156\r\n\r\nautofilter no\r\nmaxload 300\r\nconfig-version 1\r\n"},
+       "config-version 156\r\n\r\nautofilter no\r\n" + kUnreadMark +
+           "//maxload 300\r\n//config-version 1\r\n"},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);

@@ -146,6 +146,26 @@ TEST_F(HelpLines, IndexListsChaptersAndHeadings) {
                  }));
 }
 
+// A long heading's entry is a help line that still ends its link, with the whole heading as the
+// pattern that finds it; only the name shown is cut. A heading too long for that gets no entry.
+TEST_F(HelpLines, ALongHeadingsEntryKeepsItsPatternWhole) {
+  const std::string heading = "[" + std::string(4000, 'h') + "]";
+  const std::string chapter = "Chapter 9: " + std::string(3990, 'c') + "   x";
+  const std::string tooLong = "[" + std::string(4080, 'h') + "]";
+  StringTable entries;
+  EXPECT_EQ(collectHelpIndex((heading + "\n" + tooLong + "\n" + chapter + "\n").c_str(), entries), 0);
+  ASSERT_EQ(entries.numberOfEntries(), 3);
+  const std::string bracket = entries.getEntry(0, 1);
+  EXPECT_EQ(bracket.substr(0, 8), "      <<");
+  EXPECT_EQ(bracket.substr(bracket.size() - heading.size() - 3), "/" + heading + ">>");
+  EXPECT_EQ(bracket.size(), static_cast<size_t>(kHelpLineMax - 1));
+  EXPECT_EQ(std::string(entries.getEntry(1, 1)), " ");
+  const std::string chapterEntry = entries.getEntry(2, 1);
+  const std::string pattern = chapter.substr(0, chapter.size() - 4);
+  EXPECT_EQ(chapterEntry.substr(chapterEntry.size() - pattern.size() - 3), "/" + pattern + ">>");
+  EXPECT_LT(chapterEntry.size(), static_cast<size_t>(kHelpLineMax));
+}
+
 TEST_F(HelpLines, OverlongLineEndsThePass) {
   std::string text = "[One]\n" + std::string(4086, 'a') + "\n[Two]\n" +
                      std::string(4087, 'b') + "\n[Three]\n";

@@ -63,6 +63,9 @@ TEST_F(Extractor, KeepsWordsAndDropsFragments) {
        std::string(300, 'x'),
        {std::string(80, 'x'), std::string(80, 'x'), std::string(80, 'x'), std::string(60, 'x')}},
       {"high accents keep a word going", z + "caf\xe9 au lait" + z, {"caf\xe9 au lait "}},
+      // Words that begin like a header are quoted, or they would start a file of their own.
+      {"a file header's prefix", z + ":file: not a file" + z, {"':file: not a file "}},
+      {"a snapshot header", z + ":snapfile zmt,1.0" + z, {"':snapfile zmt,1.0 "}},
   };
   for (const Case &c : cases) {
     SinkCapture sink;

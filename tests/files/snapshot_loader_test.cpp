@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -121,6 +123,22 @@ TEST_F(SnapFile, HeaderLikeLinesGetAQuote) {
   EXPECT_EQ(SinkCapture::lines(),
             (Strings{header(kStamp, (int64_t)text.size()), p, "':file:x", "':snapfile zmt,1.0.7",
                      "':cluster zmt,prefix=+", "plain :file:", ""}));
+}
+
+// A name comes from outside (an archive entry's header): a line break in it must not split the
+// name line into lines, or headers, of their own.
+TEST_F(SnapFile, ANameWithControlBytesStaysOneLine) {
+  Coi *coi = new Coi("C:\\a.tar\\x\n:file:\r\tfake.txt");
+  char *content = (char *)malloc(8);
+  memcpy(content, "text\n", 5);
+  coi->setContent(content, 5, 0);
+  SinkCapture sink;
+  EXPECT_EQ(snapFile(coi), 0);
+  delete coi;
+  auto &calls = SinkCapture::calls();
+  ASSERT_EQ(calls.size(), 4u);
+  EXPECT_EQ(calls[1].text, "C:\\a.tar\\x?:file:??fake.txt");
+  EXPECT_EQ(pairs(body()), (Pairs{{"text\n", 0}, {"", 1}}));
 }
 
 TEST_F(SnapFile, TheWrapWidthCutsLinesBehindBlanks) {

@@ -1,7 +1,7 @@
 // The configuration reader over any text, then the writer: changed settings are saved and the
 // file read again. What was saved reads back the same: every key word setting and the
 // configuration's own entries have the values they had before the save, as long as the text
-// read through without a fatal problem. A text with a NUL byte keeps it: the save brings back
+// was read at all (through, or up to where the reading stopped). A text with a NUL byte keeps it: the save brings back
 // nothing that the reader did not see. Input: a control byte, two bytes of text length (little
 // endian), the configuration text, then changes: a kind byte and a value text each, ended by a
 // NUL byte.
@@ -223,6 +223,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     // The byte is still there, and the reader still stops in front of its line.
     FUZZ_CHECK(memchr(saved.data(), '\0', saved.size()) != nullptr);
     FUZZ_CHECK(second == 1);
+  }
+  // A text whose reading stopped saves the changes where they are read back: the lines the
+  // load did not read never win over them.
+  if (first == 1 && snapshot() != before) {
+    fprintf(stderr, "text <%s>\nsaved <%s>\nsecond load %d: %s\n", text.c_str(), saved.c_str(), second,
+            configFile.loadError);
+    fprintf(stderr, "before:\n%s\nafter:\n%s\n", before.c_str(), snapshot().c_str());
+    FUZZ_CHECK(snapshot() == before);
   }
   if (first == 0) {
     if (second != 0 || snapshot() != before) {

@@ -1,7 +1,7 @@
 // The ftp client against an in-memory server: the greeting and login replies, the PASV reply,
 // listings over the data connection or (zft) the control connection, and the reply, SKIP and
 // meta block of a download. A listing leaves only the control connection open and lists under
-// its base, at most one entry a line; a zft download never delivers more than its announced
+// its base, at most one entry a line, each one name inside the folder (never another path); a zft download never delivers more than its announced
 // size. The same listing lines give the same entries whether they come over a plain data
 // connection, over zft's control connection or straight to the line parser.
 //
@@ -9,6 +9,7 @@
 // with the data connection heard late), the receive piece (bits 2-4) and the read size of a
 // download (bits 5-7). Modes 0, 1 and 3: the rest is the control connection's script, a NUL,
 // then the data connection's. Mode 2: the rest is listing lines.
+#include <cctype>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -30,12 +31,23 @@ bool beginsWith(const std::string &text, const char *prefix) {
   return text.compare(0, strlen(prefix), prefix) == 0;
 }
 
+// An entry is one name inside the listed folder, never another path on the server: no slash or
+// backslash, no "." or "..", no drive.
+void checkName(const std::string &name) {
+  FUZZ_CHECK(name.size() > sizeof kBase && name[sizeof kBase - 1] == '/');
+  const std::string rest = name.substr(sizeof kBase);
+  FUZZ_CHECK(rest.find('/') == std::string::npos && rest.find('\\') == std::string::npos);
+  FUZZ_CHECK(rest != "." && rest != "..");
+  FUZZ_CHECK(!(rest.size() > 1 && rest[1] == ':' && isalpha(static_cast<unsigned char>(rest[0]))));
+}
+
 void checkListing(const CoiTable *table, size_t lines) {
   FUZZ_CHECK(table->size() >= 0 && static_cast<size_t>(table->size()) <= lines);
   for (int32_t i = 0; i < table->size(); i++) {
     Coi *e = table->get(i, __LINE__);
     FUZZ_CHECK(e != nullptr);
     FUZZ_CHECK(beginsWith(e->name(), kBase));
+    checkName(e->name());
   }
 }
 
@@ -101,6 +113,7 @@ std::vector<Entry> entries(CoiTable *table) {
   std::vector<Entry> out;
   for (int32_t i = 0; table && i < table->size(); i++) {
     Coi *e = table->get(i, __LINE__);
+    checkName(e->name());
     out.push_back({e->name(), e->isDir(), e->getSize(), e->getTime(), e->binaryFlag()});
   }
   return out;

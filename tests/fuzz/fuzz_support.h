@@ -1,6 +1,8 @@
 #pragma once
 // Shared by the fuzz targets: a check that stops the run with the failed condition, the input
 // split at its first NUL bytes, and quiet messages.
+#include <fcntl.h>
+#include <unistd.h>
 #include <zlib.h>
 
 #include <cstddef>
@@ -33,6 +35,35 @@ inline void quiet() {
   messageHook = dropMessage;
   setTarLogCallback(dropTarLog);
 }
+
+// Standard output and error go nowhere while one lives: libraries that print a line for every
+// damaged input (the image decoders) would fill the run's log. Checks belong outside it, so that
+// what they print is seen.
+class Mute {
+ public:
+  Mute() {
+    fflush(stdout);
+    fflush(stderr);
+    static const int nowhere = open("/dev/null", O_WRONLY);
+    out_ = dup(1);
+    err_ = dup(2);
+    dup2(nowhere, 1);
+    dup2(nowhere, 2);
+  }
+  ~Mute() {
+    fflush(stdout);
+    fflush(stderr);
+    dup2(out_, 1);
+    dup2(err_, 2);
+    close(out_);
+    close(err_);
+  }
+  Mute(const Mute &) = delete;
+  Mute &operator=(const Mute &) = delete;
+
+ private:
+  int out_, err_;
+};
 
 // The character classes of code page 1252, set up once.
 inline void startCodePage() {

@@ -205,6 +205,11 @@ config_inputs = {
     # found: new settings went in front of the line the reading stopped in, inside a language block
     'stop-inside-block': config(b'config-version 156\r\n<Language name="x">\r\n</Language>\r  tail\r\n',
                                 (7, b'no')),
+    # mended: without a version line the old, unread line won over the saved value
+    'no-version-changed': config(b'filemask .a\r\n', (10, b'.b')),
+    'no-version-key-command': config(b'on f5 echo x\n\nfilemask .a\n', (10, b'.b')),
+    # mended: a rewritten line lost its remark
+    'remark-kept': config(b'config-version 156\r\nfilemask .txt   // mine\r\n', (10, b'.log')),
 }
 
 
@@ -340,6 +345,10 @@ ftp_inputs = {
                     (513).to_bytes(4, 'little') + bytes(513),
     'compare': b'\x0a' + ftp_listing.replace(b'\r\n', b'\n'),
     'compare-odd': b'\x06  \n' + b'd x y z w 4096 1 2 3 a\tb\\c\n-rw 1 o g 5 20261218101500 ' + b'n' * 400 + b'\n',
+    # mended: names with a backslash, ".." or a drive were fetched as other paths on the server
+    'names-elsewhere': b'\x0a' + b''.join(b'-rw-r--r-- 1 o g 5 20261218101500 ' + n + b'\n' for n in
+                                           (b'back\\slash.txt', b'..\\..\\win.txt', b'C:\\drive.txt',
+                                            b'..', b'plain.txt')),
 }
 
 
@@ -369,7 +378,128 @@ udp_inputs = {
     'largest-number': b'\0' + datagram(1, b':zmttxt:v100,req2147483647,rt2147483647,fl\n\nx\n') * 2,
 }
 
+images = os.path.join(here, '..', '..', 'src', 'resources', 'images')
+
+
+def image(name):
+    with open(os.path.join(images, name), 'rb') as f:
+        return f.read()
+
+
+def png_chunk(kind, data, length=None):
+    import zlib
+    n = len(data) if length is None else length
+    return n.to_bytes(4, 'big') + kind + data + (zlib.crc32(kind + data) & 0xffffffff).to_bytes(4, 'big')
+
+
+def png(width, height, colour_type, rows, after=b''):
+    import zlib
+    ihdr = width.to_bytes(4, 'big') + height.to_bytes(4, 'big') + bytes([8, colour_type, 0, 0, 0])
+    return (b'\x89PNG\r\n\x1a\n' + png_chunk(b'IHDR', ihdr) + png_chunk(b'IDAT', zlib.compress(rows)) +
+            after + png_chunk(b'IEND', b''))
+
+
+small_rgba = png(3, 2, 6, b'\0' + bytes(range(12)) + b'\0' + bytes(range(12, 24)))
+png_inputs = {
+    'icon-sheet': image('icon-sheet.png'),
+    'icon-sheet2': image('icon-sheet2.png'),
+    'rgba-3x2': small_rgba,
+    'rgb-2x1': png(2, 1, 2, b'\0' + bytes([10, 20, 30, 200, 100, 50])),
+    'palette': png(2, 1, 3, b'\0\0\1', after=png_chunk(b'PLTE', bytes(6))),
+    'truncated': small_rgba[:40],
+    # mended: 68 bytes declaring 20000 x 20000 RGBA, whose rows were all allocated (1.6 GB)
+    'declares-20000': (b'\x89PNG\r\n\x1a\n' +
+                       png_chunk(b'IHDR', (20000).to_bytes(4, 'big') * 2 + bytes([8, 6, 0, 0, 0])) +
+                       png_chunk(b'IDAT', b'x\x9c' + bytes(9)) + png_chunk(b'IEND', b'')),
+    # mended: a chunk behind the image data declaring 805 MB, allocated in one piece
+    'chunk-805mb': (small_rgba[:-12] + (805306368).to_bytes(4, 'big') + b'tEXt' + b'k\0' + b'x' * 171 +
+                    png_chunk(b'IEND', b''))[:272],
+}
+
+jpeg = image('dragicon.jpg')
+jpeg_inputs = {
+    'dragicon': jpeg,
+    'bmseq': image('bmseq.jpg'),
+    'truncated': jpeg[:len(jpeg) // 2],
+    'no-jpeg': b'not a picture at all',
+}
+
+
+def colouring(flag_byte, line, row=b'', language=b'', tab=0x04, offset=0, width=60):
+    return bytes([flag_byte, tab, offset, width]) + line + b'\0' + row + b'\0' + language
+
+
+colouring_inputs = {
+    'c-line': colouring(1, b'int x = 1; /* open\t"str" // c', tab=0x14),
+    'c-comment-carry': colouring(0x81, b'still comment */ int y;'),
+    'markup': colouring(96, b'<a href="x">t</a> <!-- c -->'),
+    'sql': colouring(3, b"SELECT a FROM b -- r 'q'", offset=3),
+    'language': colouring(0, b'alpha beta # gamma', language=b'<Language name="x" ext="x" line="#">\n'
+                          b'<Keywords name="keys1">alpha</Keywords>\n<Keywords name="keys3">beta</Keywords>\n'
+                          b'</Language>\n'),
+    # mended: a help heading without a double blank ran 100 cells, past the text and over codes
+    'help-heading-over-codes': colouring(8, b'[Heading] no double blank', row=b'  T' + b' ' * 40 + b'xy',
+                                         width=60),
+    'help-chapter': colouring(8, b'Chapter 2: Loading  text', tab=0x18, width=120),
+}
+
+with open(os.path.join(here, '..', '..', 'src', 'resources', 'help', 'help.txt'), 'rb') as f:
+    help_source = f.read()
+help_inputs = {
+    'help-text': b'\0' + help_source[:60000],
+    'help-text-linux': b'\1' + help_source[:60000],
+    'anchors': b'\0top @(1)\n{index}\nChapter 1: First   x\nw:windows @(w)\nu:linux @(u)\nb:never\n'
+               b'[Heading] @(h) and @(second)\na @(broken\n@()\n',
+    'overlong': b'\0[One]\n' + b'a' * 4090 + b'\n[Two]\n',
+    # found: a long heading's index entry lost the end of its link
+    'long-heading': b'\0[' + b'h' * 4080 + b']\nChapter 9: ' + b'c' * 4070 + b'   x\n',
+}
+
+reference_inputs = {
+    'main': b'\5\0see main.cpp:123 here',
+    'paren': b'\2\0x textfile.txt (987)',
+    # mended: numbers beyond 32 bits wrapped into other lines
+    'wrap-2147483648': b'\0\0a.txt:2147483648',
+    'wrap-4294967297': b'\0\0a.txt (4294967297)',
+    'wrap-99999999999': b'\0\0a.txt:99999999999',
+    'letter-before': b'\1\0abc12 is a name',
+}
+
+command_inputs_line = {
+    'switches': b'\0-nodict -resize -iso -id two -area 1:2:3:4 -find word -path src\\* folder',
+    'late-linux': b'\0-nodict -linux x',
+    'book': b'\0-book "C:\\my notes\\set.2.bvbm" -max',
+    # mended: a -conf path with a blank was cut there (defused here to -cXnf, the value stays)
+    'conf-blank': b'\0-conf "Z:\\a b\\c.txt" folder',
+    'back-quoted': b'\1"C:\\my pics\\a b.jpg" rest',
+    'back-backslashes': b'\1"C:\\a b\\\\" x\\\\\\"y -miles',
+    'back-plain': b'\1C:\\pics\\ y',
+}
+
+dispatch_inputs = {
+    'text': b'\0first line\r\nsecond\n:file: looks like a header\nlast',
+    'binary': b'\0MZ\0\0\x90 binary',
+    'snapshot': b'\1:snapfile zmt,1.0.7,lprefix=:file:\n:file: x\nname\n',
+    'utf16': b'\0\xff\xfeh\0i\0\n\0',
+    'gz': b'\2' + fixture('readme.gz'),
+    'tgz': b'\3' + plain_tgz,
+    'tar': b'\4' + fixture('plain.tar'),
+    'not-a-tar': b'\4just text, no archive\n',
+    # found: an entry name with a line break split the name line into lines and headers
+    'name-with-line-break-tar': b'\4' + header(b'x\n:file:\nfake.txt', '0', octal(5)) + blocks(b'text\n') +
+                                ends,
+    # found: a binary file's words that began with the prefix started a file of their own
+    'binary-words-like-a-header': b'\0\0:file: not a file\0more words here\0',
+}
+
 targets = {
+    'png_image': png_inputs,
+    'jpeg_image': jpeg_inputs,
+    'syntax_colouring': colouring_inputs,
+    'help_text': help_inputs,
+    'file_reference': reference_inputs,
+    'command_line': command_inputs_line,
+    'file_dispatch': dispatch_inputs,
     'config_file': config_inputs,
     'user_command': command_inputs,
     'text_filter': filter_inputs,

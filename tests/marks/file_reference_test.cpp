@@ -1,6 +1,7 @@
 // References in text lines and the choice of the file they name.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <set>
 #include <string>
@@ -40,6 +41,26 @@ TEST(FileReference, NameAndLineAroundTheColumn) {
     EXPECT_EQ(ref.lineNumber, c.number) << c.line;
     EXPECT_EQ(ref.firstColumn, c.first) << c.line;
     EXPECT_EQ(ref.lastColumn, c.last) << c.line;
+  }
+}
+
+// A line number beyond the 32-bit range is refused, never wrapped into another line.
+TEST(FileReference, LineNumbersBeyondThirtyTwoBitsAreRefused) {
+  struct {
+    const char *line;
+    int result;
+    int32_t number;
+  } cases[] = {
+      {"a.txt:2147483647", 0, 2147483647},   {"a.txt:2147483648", 2, 0},
+      {"a.txt (4294967297)", 2, 0},          {"a.txt:99999999999", 2, 0},
+      {"a.txt:0000000000000012", 0, 12},
+  };
+  for (const auto &c : cases) {
+    FileReference ref;
+    EXPECT_EQ(readFileReference(c.line, 0, &ref), c.result) << c.line;
+    EXPECT_EQ(ref.lineNumber, c.number) << c.line;
+    EXPECT_STREQ(ref.name, "a.txt") << c.line;
+    EXPECT_EQ(ref.lastColumn, (int32_t)strlen(c.line) - (c.line[5] == ' ' ? 2 : 1)) << c.line;
   }
 }
 

@@ -209,7 +209,9 @@ TEST(UserCommandText, ProgramLinesKeepEachValueOneArgument) {
     e = expand("run \"$mouseline\"", vars, v.quoting);
     EXPECT_EQ(e.result, v.refused ? 9 : 0) << v.line;
     EXPECT_EQ(logHas("[error] text not allowed in a command line:"), v.refused) << v.line;
-    if (v.refused) EXPECT_TRUE(logHas("[note] run \"$mouseline\""));
+    if (v.refused) {
+      EXPECT_TRUE(logHas("[note] run \"$mouseline\""));
+    }
   }
 }
 
@@ -243,8 +245,9 @@ TEST(UserCommandText, EveryTemplateArgumentStaysOneArgumentEmptyOrNot) {
       EXPECT_EQ(windowsArguments(e.text), c.args) << c.name << ": " << e.text;
       // Two quotes in a row stand inside quotes for a quote character; only an empty value
       // may give them, outside quotes.
-      if (c.findMask[0] || c.curFile[0])
+      if (c.findMask[0] || c.curFile[0]) {
         EXPECT_EQ(e.text.find("\"\""), std::string::npos) << c.name << ": " << e.text;
+      }
     }
   }
   // The interpreter's own characters stay outside the quotes of a value.
@@ -336,7 +339,9 @@ TEST(UserCommandText, MarkSyntax) {
       EXPECT_STREQ(expression, c.expression);
     }
     for (const char *line : c.logged) EXPECT_TRUE(logHas(line)) << c.text << ": " << line;
-    if (c.logged.empty() && c.result != 9) EXPECT_STREQ(messageRing[0], "") << c.text;
+    if (c.logged.empty() && c.result != 9) {
+      EXPECT_STREQ(messageRing[0], "") << c.text;
+    }
   }
 }
 

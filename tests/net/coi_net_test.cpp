@@ -261,6 +261,36 @@ TEST_F(NetWalk, AnFtpFolderLoadsItsFilesWithContentSizeAndTime) {
   EXPECT_EQ(errors(), Strings{});
 }
 
+// The count of the texts that hold the word, over all of them.
+int countOf(const Strings &texts, const std::string &word) {
+  int n = 0;
+  for (const std::string &t : texts)
+    for (size_t at = t.find(word); at != std::string::npos; at = t.find(word, at + 1)) n++;
+  return n;
+}
+
+// A network file's body crosses the network once per load: the binary check and the reader both
+// take it from memory (an http file's status probe aside).
+TEST_F(NetWalk, EveryNetworkFileIsFetchedOnce) {
+  std::string url = scripted("plain.txt");
+  Strings lines = walk(url, false);
+  ASSERT_GE(lines.size(), 4u);
+  EXPECT_EQ(Strings(lines.begin() + 1, lines.end()), (Strings{url, "one", "two", ""}));
+  EXPECT_EQ(countOf(NetTest::requests(), "GET "), 1);
+
+  testing::internal::CaptureStdout();
+  lines = walk(ftpScripted("ftpplain", "dir/"), false);
+  testing::internal::GetCapturedStdout();
+  // The text files whole; the file the listing marks binary is skipped without a transfer.
+  EXPECT_EQ(countOf(lines, "zft line 40 of "), 2);
+  Strings sent = NetTest::ftpTranscripts();
+  EXPECT_EQ(countOf(sent, "RETR "), 2) << sent.back();
+  for (const char *name : {"first file.txt", "notes.txt"})
+    EXPECT_EQ(countOf(sent, std::string("/dir/") + name + "\r\n"), 1) << name;
+  EXPECT_EQ(countOf(sent, "compact.bin"), 0);
+  EXPECT_EQ(errors(), Strings{});
+}
+
 class CoiFtp : public NetTest {};
 
 TEST_F(CoiFtp, AChecksumMismatchKeepsNoContent) {

@@ -85,11 +85,28 @@ TEST(FtpListing, LinesOfBothFormsBecomeEntries) {
 
 TEST(FtpListing, TheBaseGetsOneSlashAndBackslashesTurn) {
   CoiTable table;
-  FtpClient::addListingLine("-rw-r--r-- 1 o g 5 20261218101500 a\\b.txt", &table, "ftp://h/d");
+  FtpClient::addListingLine("-rw-r--r-- 1 o g 5 20261218101500 b.txt", &table, "ftp://h\\d");
   FtpClient::addListingLine("-rw-r--r-- 1 o g 5 20261218101500 c.txt", &table, "");
   ASSERT_EQ(table.size(), 2);
-  EXPECT_STREQ(table.get(0, __LINE__)->name(), "ftp://h/d/a/b.txt");
+  EXPECT_STREQ(table.get(0, __LINE__)->name(), "ftp://h/d/b.txt");
   EXPECT_STREQ(table.get(1, __LINE__)->name(), "c.txt");
+}
+
+// A listed name that would be fetched as another path on the server is left out with a note.
+TEST(FtpListing, NamesThatWouldPointElsewhereAreLeftOut) {
+  testsupport::MessageCapture messages;
+  CoiTable table;
+  Strings notes;
+  for (const char *name : {"back\\slash.txt", "..\\..\\win.txt", "C:\\drive.txt", "c:drive.txt",
+                           "../up.txt", "/etc/passwd", "sub/a.txt", "..", "."}) {
+    FtpClient::addListingLine((std::string("-rw-r--r-- 1 o g 5 20261218101500 ") + name).c_str(), &table,
+                              "ftp://h/d/");
+    notes.push_back(std::string("ftp: \"") + name + "\" left out, the name is no plain file name");
+  }
+  FtpClient::addListingLine("-rw-r--r-- 1 o g 5 20261218101500 a..b.txt", &table, "ftp://h/d/");
+  EXPECT_EQ(messages.texts(), notes);
+  ASSERT_EQ(table.size(), 1);
+  EXPECT_STREQ(table.get(0, __LINE__)->name(), "ftp://h/d/a..b.txt");
 }
 
 TEST(FtpPassive, TheReplyGivesHostAndPort) {

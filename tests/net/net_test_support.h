@@ -93,6 +93,7 @@ class NetTest : public testing::Test {
   }
   void TearDown() override { resetNetwork(); }
 
+ public:
   // The requests the scripted peer received under a tag (this test's by default), in order.
   static std::vector<std::string> requests(const std::string &which = tag(),
                                            const std::string &record = "_requests") {
@@ -135,6 +136,7 @@ class NetTest : public testing::Test {
     return out;
   }
 
+ protected:
   testsupport::MessageCapture messages;
 };
 

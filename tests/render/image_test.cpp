@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <png.h>
+#include <zlib.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -139,6 +140,45 @@ TEST(ImageDecode, UnreadableAndUnsupportedPngsFailAndLeaveTheImage) {
       EXPECT_EQ(image.height, 4) << c.what;
       EXPECT_EQ(image.getPixel(2, 3), 0xCAFEBABEu) << c.what;
     }
+  }
+}
+
+// The PNG with a chunk put in front of its IEND chunk (the last 12 bytes), behind the image data.
+std::vector<uint8_t> withChunkAtEnd(std::vector<uint8_t> png, const char *type, const std::string &data) {
+  std::vector<uint8_t> chunk;
+  uint32_t n = (uint32_t)data.size();
+  for (int shift = 24; shift >= 0; shift -= 8) chunk.push_back((uint8_t)(n >> shift));
+  chunk.insert(chunk.end(), type, type + 4);
+  chunk.insert(chunk.end(), data.begin(), data.end());
+  uint32_t crc = (uint32_t)crc32(0, chunk.data() + 4, (uInt)(chunk.size() - 4));
+  for (int shift = 24; shift >= 0; shift -= 8) chunk.push_back((uint8_t)(crc >> shift));
+  png.insert(png.end() - 12, chunk.begin(), chunk.end());
+  return png;
+}
+
+// What a PNG declares is checked before memory is taken for it: a side above 5000 pixels (as for
+// JPEG) and a chunk above 1 MB are refused, whatever the data behind them.
+TEST(ImageDecode, APngBeyondTheLimitsIsRefused) {
+  std::vector<uint8_t> wide = writePng(5001, 1, PNG_COLOR_TYPE_RGB, 8, std::vector<uint16_t>(5001 * 3, 7));
+  std::vector<uint8_t> high = writePng(1, 5001, PNG_COLOR_TYPE_RGB, 8, std::vector<uint16_t>(5001 * 3, 7));
+  std::vector<uint8_t> edge = writePng(5000, 2, PNG_COLOR_TYPE_RGB, 8, std::vector<uint16_t>(5000 * 6, 7));
+  std::vector<uint8_t> small = writePng(3, 1, PNG_COLOR_TYPE_RGB_ALPHA, 8, threePixels);
+  struct Case {
+    const char *what;
+    std::vector<uint8_t> data;
+    int result;
+  } cases[] = {
+      {"5001 wide", wide, 9},
+      {"5001 high", high, 9},
+      {"5000 wide", edge, 0},
+      {"a text chunk of 2 MB behind the image", withChunkAtEnd(small, "tEXt", "k" + std::string(2 << 20, 'x')), 9},
+      {"a text chunk of 1000 bytes", withChunkAtEnd(small, "tEXt", "k" + std::string(1000, 'x')), 0},
+  };
+  for (const Case &c : cases) {
+    Image image(false);
+    ASSERT_EQ(image.allocate(2, 2), 0);
+    EXPECT_EQ(image.decodePng(c.data.data(), c.data.size()), c.result) << c.what;
+    EXPECT_EQ(image.width, c.result ? 2 : (c.data == edge ? 5000 : 3)) << c.what;
   }
 }
 

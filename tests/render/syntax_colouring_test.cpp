@@ -201,8 +201,9 @@ TEST_F(Colorize, HelpHeadings) {
     std::string codes;
   } cases[] = {
       {"OPTIONS  (ALL) ", 0, 15, "5555555        "},
-      {"Chapter 3: Searching ", 0, 110, std::string(100, '5') + std::string(10, ' ')},
-      {"[Heading] ", 0, 110, std::string(100, '1') + std::string(10, ' ')},
+      // Without a double blank the heading runs to the end of the text, not beyond it.
+      {"Chapter 3: Searching ", 0, 110, std::string(21, '5') + std::string(89, ' ')},
+      {"[Heading] ", 0, 110, std::string(10, '1') + std::string(100, ' ')},
       {"[HEADING]  X ", 0, 13, "555555555    "},  // the later rule wins
       {"ABC  ", 0, 5, "     "},                  // three capitals are no heading
       {"Chapter 3: Searching ", 0, 100, std::string(100, ' ')},  // ends too near the edge
@@ -215,6 +216,10 @@ TEST_F(Colorize, HelpHeadings) {
     EXPECT_EQ(colour(8, c.text, std::string(static_cast<size_t>(c.width), ' ')), c.codes)
         << c.text << " offset " << c.offset;
   }
+  // Cells that hold another code keep it, as on every other line.
+  context.horizontalOffset = 0;
+  const std::string blanks(100, ' ');
+  EXPECT_EQ(colour(8, "[Tab]\tx", "  T     xy" + blanks), "11T1111 xy" + blanks);
 }
 
 TEST_F(Colorize, KeepsCodesAlreadyInTheRowAndFollowsTheOffset) {

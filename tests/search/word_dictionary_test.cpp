@@ -153,7 +153,9 @@ TEST_F(DictionaryTest, SuggestionCountsAndTheirLimits) {
   };
   for (const Case &c : cases) {
     EXPECT_EQ(dict->countSuggestion(c.text), c.result) << c.text;
-    if (c.word) EXPECT_EQ(dict->suggestionCount(c.word), 1) << c.text;
+    if (c.word) {
+      EXPECT_EQ(dict->suggestionCount(c.word), 1) << c.text;
+    }
   }
   EXPECT_EQ(dict->countSuggestion(std::string(91, 'x').c_str()), 3);
   EXPECT_EQ(dict->countSuggestion(std::string(90, 'x').c_str()), 0);
@@ -213,7 +215,7 @@ TEST_F(CompletionTest, LeadIsKeptAndTheMostFrequentWordWins) {
 TEST_F(DictionaryTest, OnlyWordsAreProposedNeverACount) {
   std::string line = "12aaa";
   for (int i = 0; i < 123; i++) line += " hello";
-  line += " 12bbb";
+  line += " 12bbb " + std::string(80, 'q') + "ccccc";
   load({{"a.txt", line.c_str()}});
   ASSERT_EQ(build(), WordDictionary::kReady);
   ASSERT_NE(std::string(dict->wordList()).find(" hello 123 "), std::string::npos);
@@ -226,12 +228,21 @@ TEST_F(DictionaryTest, OnlyWordsAreProposedNeverACount) {
       {"12", 0, "12aaa"},   // the first of two on equal counts
       {"12b", 0, "12bbb"},  {"hel", 0, "hello"},
       {"12c", 1, ""},
+      // The typed text must begin the word: not run on into the count, not differ past the
+      // part the lookup compares.
+      {"hello ", 1, ""},  {"hello 1", 1, ""},
   };
   for (const Case &c : cases) {
     char out[120] = "x";
     EXPECT_EQ(dict->completeWord(c.word, out, sizeof out), c.result) << c.word;
     EXPECT_STREQ(out, c.completion) << c.word;
   }
+  char out[120] = "x";
+  const std::string q80 = std::string(80, 'q');
+  EXPECT_EQ(dict->completeWord((q80 + "cc").c_str(), out, sizeof out), 0);
+  EXPECT_EQ(std::string(out), q80 + "ccccc");
+  EXPECT_EQ(dict->completeWord((q80 + "cd").c_str(), out, sizeof out), 1);
+  EXPECT_STREQ(out, "");
 }
 
 TEST_F(CompletionTest, NotReadyNoTextAndOverlongWords) {

@@ -195,7 +195,13 @@ int TextView::jumpToReference(int pathOnly) {
   static char text[4096];
   mouseRowText(row, line, 0, text, sizeof text, &column);
   FileReference ref;
-  if (readFileReference(text, column, &ref) != 0) return 1;
+  int found = readFileReference(text, column, &ref);
+  if (found == 2) {
+    showStatusf("line number out of range: \"%.*s\"", static_cast<int>(ref.lastColumn - ref.firstColumn + 1),
+                text + ref.firstColumn);
+    return 1;
+  }
+  if (found != 0) return 1;
   char path[500];
   if (linkPathFormat[0]) applyLinkFormat(linkPathFormat, ref.name, path, sizeof path);
   else copyBounded(path, ref.name, sizeof path);

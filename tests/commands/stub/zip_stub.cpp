@@ -7,7 +7,9 @@
 #include <cstring>
 
 // The arguments as the command line gave them: "folder\*" stays a pattern.
-extern "C" int _dowildcard = 0;
+extern "C" {
+int _dowildcard = 0;
+}
 
 namespace {
 

@@ -177,7 +177,9 @@ TEST_F(HelpWindow, LinksAreCodedAndPicturesPlaced) {
       char code = pattern[0] == '[' ? 'L' : 'l';
       const char *attrs = view->rowAttrs[row];
       EXPECT_EQ(std::string(attrs + open, display.size()), std::string(display.size(), code)) << text;
-      if (open > 0) EXPECT_NE(attrs[open - 1], code) << text;
+      if (open > 0) {
+        EXPECT_NE(attrs[open - 1], code) << text;
+      }
       EXPECT_NE(attrs[open + display.size()], code) << text;
 
       char out[4096];

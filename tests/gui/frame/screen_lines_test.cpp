@@ -83,8 +83,9 @@ TEST_F(ScreenLinesTest, PagingShowsEveryLineAndRepeatsAtMostOne) {
         if (v->pos.topLine == top) break;
         std::vector<std::string> page = onScreen(v);
         // Only the step back to the text's start shows more of the page before.
-        if (key == VK_NEXT || v->pos.topLine > 0)
+        if (key == VK_NEXT || v->pos.topLine > 0) {
           EXPECT_LE(overlap(before, page), 1) << g.name << " top " << v->pos.topLine;
+        }
         seen.insert(page.begin(), page.end());
         before = page;
       }
@@ -260,14 +261,16 @@ TEST_F(ScreenLinesTest, TheBottomLinesFollowTheBarAfterAResize) {
     for (int32_t row : {v->rows - 2, v->rows - 1}) {
       std::string text = v->rowTextOf(row);
       while (!text.empty() && text.back() == ' ') text.pop_back();
-      if (v->buttonBarLeft > 0)
+      if (v->buttonBarLeft > 0) {
         EXPECT_LE(static_cast<int32_t>(text.size()), limit) << width << ": " << text;
+      }
     }
     // The message that this composition showed once is still there after the lines followed
     // (where it has room before the bar).
-    if (width >= 1000)
+    if (width >= 1000) {
       EXPECT_NE(std::string(v->rowTextOf(v->rows - 2)).find("a message"), std::string::npos)
           << width << ": " << v->rowTextOf(v->rows - 2);
+    }
   }
 }
 

@@ -59,6 +59,19 @@ TEST_F(SelectTest, AReferenceShowsItsLineInTheNeighbourView) {
   EXPECT_EQ(right->filterMode, VIEW_FILE_LIST);
 }
 
+TEST_F(SelectTest, ALineNumberBeyondThirtyTwoBitsMakesNoJump) {
+  TextView *v = open({{"c:\\proj\\main.cpp", {"m1", "m2", "m3"}},
+                      {"c:\\proj\\notes.txt", {"see main.cpp:4294967298 there"}}},
+                     2);
+  ASSERT_NE(v, nullptr);
+  TextView *right = viewTable[1];
+  const int64_t before = right->positionHighlightLine;
+  pointAt(v, lineOf("see main.cpp:4294967298 there"), 5);
+  EXPECT_EQ(v->jumpToReference(0), 1);
+  EXPECT_STREQ(v->statusText, "line number out of range: \"main.cpp:4294967298\"");
+  EXPECT_EQ(right->positionHighlightLine, before);
+}
+
 TEST_F(SelectTest, FromASingleViewAJumpOpensASecondOneUnlessNoneCanBeMade) {
   TextView *v = open(kProject, 1);
   ASSERT_NE(v, nullptr);

@@ -613,7 +613,9 @@ TEST_F(ButtonLayoutTest, BottomLinesReadWholeAtEveryWidth) {
     std::string find, path;
   } masks[] = {{"alpha", ""}, {"line", "b.txt"}, {std::string(70, 'q'), std::string(50, 'p')}};
   for (int views : {1, 2}) {
-    if (views == 2) ASSERT_NE(addView(), nullptr);
+    if (views == 2) {
+      ASSERT_NE(addView(), nullptr);
+    }
     for (int32_t width : {360, 500, 600, 700, 1000, 1400}) {
       for (const Masks &m : masks) {
         for (int32_t height : {400, 240}) {
@@ -661,14 +663,18 @@ TEST_F(ButtonLayoutTest, BottomLinesReadWholeAtEveryWidth) {
             if (f[2].matched) {
               EXPECT_EQ(std::stoul(f[2].str()), v->pos.hitCount);
             }
-            if (q[2].matched) EXPECT_EQ(std::stol(q[2].str()), m.path.empty() ? 2 : 1) << path;
+            if (q[2].matched) {
+              EXPECT_EQ(std::stol(q[2].str()), m.path.empty() ? 2 : 1) << path;
+            }
             if (q[5].matched) {
               int64_t lines = v->pos.selectedFiles == -1 ? mainText.lineCount()
                               : v->pos.linesScanned > 0 ? v->pos.linesScanned
                                                         : v->pos.selectedLines;
               EXPECT_EQ(std::stoll(q[5].str()), lines) << path;
             }
-            if (q[9].matched) EXPECT_EQ(std::stol(q[9].str()), 2) << path;
+            if (q[9].matched) {
+              EXPECT_EQ(std::stol(q[9].str()), 2) << path;
+            }
           }
           // Nothing of the text under the bottom buttons or the scroll bar: they look the same
           // without any text.

@@ -50,8 +50,9 @@ class ButtonsTest : public ViewsTest {
     for (int32_t id : {SET_ASSIST, SET_SCROLLALL, SET_GLOBALDICT, SET_AUTOSUGGEST, SET_SHOWMILES})
       saved.push_back({id, settingsStore.getFlag(id)});
     // The buttons are drawn from the icon sheet.
-    if (!iconSheet.hdc)
+    if (!iconSheet.hdc) {
       ASSERT_EQ(iconSheet.decodePng(embedded_icon_sheet_png, embedded_icon_sheet_png_size), 0);
+    }
     addViews(1);
     v = view(0);
     v->attachStore(&mainText);

@@ -59,7 +59,9 @@ TEST_F(ChromeTest, WindowButtonsFollowTheViewsAndTheFrameMode) {
       else
         EXPECT_EQ(b[p.first].left, x + p.second) << "slot " << p.first;
     }
-    if (c.cycle != kAbsent) EXPECT_EQ(b[BTN_CYCLE].right - b[BTN_CYCLE].left, 23);
+    if (c.cycle != kAbsent) {
+      EXPECT_EQ(b[BTN_CYCLE].right - b[BTN_CYCLE].left, 23);
+    }
     EXPECT_EQ(b[BTN_FRAME_MODE].bottom - b[BTN_FRAME_MODE].top, 17);
   }
 }
@@ -197,9 +199,13 @@ TEST_F(ChromeTest, OperatorButtonsKeepTheirPlacesOnceSeen) {
     w = v->clientWidth;
     const HitRect *b = v->buttonRects;
     EXPECT_EQ(b[BTN_NOSEQ].left >= 0, s.noseq);
-    if (s.noseq) EXPECT_EQ(b[BTN_NOSEQ].left, w - 54);
+    if (s.noseq) {
+      EXPECT_EQ(b[BTN_NOSEQ].left, w - 54);
+    }
     EXPECT_EQ(b[BTN_NOOPS].left >= 0, s.noops);
-    if (s.noops) EXPECT_EQ(b[BTN_NOOPS].left, w - 76);
+    if (s.noops) {
+      EXPECT_EQ(b[BTN_NOOPS].left, w - 76);
+    }
     EXPECT_EQ(b[BTN_CLEAR_FIND].left, w - 10 + s.clearFind);
     EXPECT_EQ(b[BTN_CLEAR_PATH].left, w - 32 + s.clearPath);
   }

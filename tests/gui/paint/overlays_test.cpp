@@ -339,13 +339,17 @@ TEST_F(OverlaysTest, ALongLogLineShowsItsMessageAndThePathsEnd) {
       SCOPED_TRACE(i);
       const DrawnLine &d = drawnLines()[i];
       EXPECT_EQ(d.text.substr(d.text.size() - 12), "\\summary.txt") << d.text;
-      if (i == 0) EXPECT_EQ(d.text.rfind("warn : max line", 0), 0u) << d.text;
+      if (i == 0) {
+        EXPECT_EQ(d.text.rfind("warn : max line", 0), 0u) << d.text;
+      }
       EXPECT_NE(d.text.find("..."), std::string::npos) << "cut: " << d.text;
       // Inside the log: from 10 px on, and the newest line left of the button.
       EXPECT_GE(d.left, 10);
       EXPECT_LE(d.right, i == 0 ? button.left - 3 : v->clientWidth - 40);
       EXPECT_LE(smallExtent(v, d.text.c_str()).cx, d.right - d.left) << d.text;
-      if (!c.fullWidth) EXPECT_LE(d.right - d.left, 400);
+      if (!c.fullWidth) {
+        EXPECT_LE(d.right - d.left, 400);
+      }
     }
     // Drawn, not only told: ink in the row of the newest line, none right of its end.
     const DrawnLine &d = drawnLines()[0];

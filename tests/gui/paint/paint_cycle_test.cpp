@@ -44,8 +44,9 @@ class PaintTest : public FrameTest {
                            CLIP_DEFAULT_PRECIS, NONANTIALIASED_QUALITY, FIXED_PITCH | FF_MODERN,
                            "Courier New");
     FrameTest::SetUp();
-    if (!iconSheet.hdc)
+    if (!iconSheet.hdc) {
       ASSERT_EQ(iconSheet.decodePng(embedded_icon_sheet_png, embedded_icon_sheet_png_size), 0);
+    }
     deskWidth = 1000;
     deskHeight = 900;
     desktopSizeHook = fixedDesktop;
