@@ -65,7 +65,7 @@ inline LoadResult loadFolder(const char *folder) {
   userBreak = 0;
   // The viewer's load target and hooks; the load-limit question is answered YES.
   messageBoxHook = [](const char *, const char *, unsigned) { return (int)ANSWER_YES; };
-  snapLineSink = onSnapLine;
+  useLoadSinks();
   loadProgressHook = onLoadProgress;
   loadTarget.store = &mainText;
   loadState = LOAD_FRESH;

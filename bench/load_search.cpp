@@ -2,19 +2,26 @@
 // snapshot loader, the load target's line sink, text store), then searches the selected files
 // for each mask with the scan the views use and ends with a memchr pass over the same bytes as
 // the memory-speed baseline. It also reads every file once through the same file layer, in large
-// chunks, as the floor of the load, and adds up what the store holds for the text. Run by hand:
-// load_search FOLDER [MASK ...]
+// chunks, as the floor of the load, and adds up what the store holds for the text. The parallel
+// raw read lists the folder and reads every file through the calls the load's readers use, on 1,
+// 2 and 4 threads: the best of them is the floor of a load whose reads are shared out. Run by
+// hand: load_search FOLDER [MASK ...]
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "base/progress.h"
 #include "base/text_match.h"
 #include "files/coi.h"
+#include "base/file_system.h"
 #include "files/coi_dir.h"
+#include "files/coi_io.h"
 #include "folder_load.h"
 #include "search/path_selection.h"
 #include "search/scan_team.h"
@@ -50,6 +57,55 @@ int64_t readTree(Coi *folder, std::vector<char> &chunk) {
   return total;
 }
 
+// Lists the folder as the load's reader does (every entry, linked folders left out) into the
+// names of its files.
+void listTree(const std::string &folder, std::vector<std::string> &names) {
+  FsFindRecord record;
+  intptr_t find = fsFindFirst((folder + "\\*").c_str(), &record);
+  if (find == -1) return;
+  std::vector<FsFindRecord> entries;
+  do {
+    if (strcmp(record.name, ".") != 0 && strcmp(record.name, "..") != 0) entries.push_back(record);
+  } while (fsFindNext(find, &record));
+  fsFindClose(find);
+  for (const FsFindRecord &e : entries) {
+    std::string path = folder + "\\" + e.name;
+    if (e.attributes & FS_ATTR_DIRECTORY) {
+      if (!(e.attributes & FS_ATTR_REPARSE_POINT)) listTree(path, names);
+    } else {
+      names.push_back(path);
+    }
+  }
+}
+
+// The folder listed, then its files read whole on the threads, each taking the next name: the
+// seconds it took.
+double parallelRead(const char *folder, int threads, int64_t *bytes) {
+  auto start = Clock::now();
+  std::vector<std::string> names;
+  listTree(folder, names);
+  std::atomic<size_t> next{0};
+  std::atomic<int64_t> total{0};
+  auto reader = [&] {
+    std::vector<char> chunk(1 << 20);
+    int64_t got = 0;
+    for (size_t i = next++; i < names.size(); i = next++) {
+      intptr_t handle = fsOpenRead(names[i].c_str());
+      if (handle == -1) continue;
+      int64_t n;
+      while ((n = fsRead(handle, chunk.data(), (int64_t)chunk.size())) > 0) got += n;
+      fsCloseRead(handle);
+    }
+    total += got;
+  };
+  std::vector<std::thread> team;
+  for (int t = 1; t < threads; t++) team.emplace_back(reader);
+  reader();
+  for (std::thread &t : team) t.join();
+  *bytes = total;
+  return secondsSince(start);
+}
+
 // The first screen of a search: the time at which the first 100 hits in text order were known.
 struct FirstScreen {
   Clock::time_point start;
@@ -79,10 +135,14 @@ int main(int argc, char **argv) {
   double loadSeconds = secondsSince(loadStart);
 
   int64_t storeBytes = mainText.usedTextBytes;
+  const int64_t fileLayerBytes = localBytesRead;
   printf("files: %d\n", (int)mainText.fileCount());
   printf("lines: %d\n", (int)mainText.lineCount());
   printf("bytes: %lld\n", (long long)storeBytes);
   printf("load seconds: %.3f\n", loadSeconds);
+  // What the file layer read for the load, beside what it loaded: more means files read twice.
+  printf("file layer bytes: %lld\n", (long long)fileLayerBytes);
+  printf("loaded bytes: %lld\n", (long long)loadedBytes);
 
   {
     auto readStart = Clock::now();
@@ -91,6 +151,15 @@ int main(int argc, char **argv) {
     int64_t readBytes = readTree(&root, chunk);
     printf("raw read seconds: %.3f\n", secondsSince(readStart));
     printf("text bytes: %lld\n", (long long)readBytes);
+    double bestSeconds = -1;
+    for (int threads : {1, 2, 4}) {
+      int64_t bytes = 0;
+      double seconds = parallelRead(folder, threads, &bytes);
+      printf("parallel raw read %d threads seconds: %.3f (%lld bytes)\n", threads, seconds,
+             (long long)bytes);
+      if (bestSeconds < 0 || seconds < bestSeconds) bestSeconds = seconds;
+    }
+    printf("parallel raw read seconds: %.3f\n", bestSeconds);
   }
   // The text buffers as allocated, the line index and the per-line words.
   int64_t held = 0;

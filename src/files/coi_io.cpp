@@ -149,9 +149,8 @@ int32_t ordinaryRun(const unsigned char *s, int32_t n) {
   return static_cast<int32_t>(firstOfFour(reinterpret_cast<const char *>(s), n, kLineStops));
 }
 
-// Moves the bytes of one line from the input (avail bytes) to the buffer at out, up to limit:
-// CRs are dropped, NUL and 0x1A become '.'. Gives the input bytes taken; ended is set when the
-// LF was taken.
+}  // namespace
+
 int32_t takeLineBytes(const unsigned char *in, int32_t avail, char *buffer, int &out, int limit,
                       bool &ended) {
   int32_t used = 0;
@@ -174,8 +173,6 @@ int32_t takeLineBytes(const unsigned char *in, int32_t avail, char *buffer, int 
   }
   return used;
 }
-
-}  // namespace
 
 int Coi::readLine(char *buffer, int size) {
   CoiOpenState *os = openState();

@@ -33,6 +33,12 @@ struct PreloadedFile {
 // (nothing is said).
 int readWholeLocalFile(const char *name, int64_t expected, int64_t limit, PreloadedFile *out);
 
+// The line reader's step: moves the bytes of one line from the input (avail bytes) to the buffer
+// at out, up to limit: CRs are dropped, NUL and 0x1A become '.'. Gives the input bytes taken;
+// ended is set when the LF was taken.
+int32_t takeLineBytes(const unsigned char *in, int32_t avail, char *buffer, int &out, int limit,
+                      bool &ended);
+
 // Bytes read from local files by the file layer (the walk, its read-ahead and the readers), for
 // the figures of a load.
 extern std::atomic<int64_t> localBytesRead;

@@ -5,8 +5,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <thread>
 
+#include "base/file_utils.h"
 #include "base/helper_thread.h"
+#include "base/tool_settings.h"
 #include "base/user_break.h"
 #include "files/coi.h"
 #include "files/coi_dir.h"
@@ -25,6 +28,9 @@ constexpr std::chrono::milliseconds kBreakPoll{50};
 // a load under Wine.
 constexpr int kWakeFiles = 32;
 constexpr int64_t kWakeBytes = 4 << 20;
+// Helpers beside the walk's thread and the lister: the reads gain from a few at once (under Wine
+// most), the making of blocks from every core, the walk from a machine left some room.
+constexpr int kMaxHelpers = 4;
 
 // The smallest buffer that holds a file of the size with the zero bytes behind it.
 int sizeClassFor(int64_t size) {
@@ -52,6 +58,17 @@ void ReadAhead::setQueueLimits(int files, int64_t bytes) {
   nextQueueBytes_ = bytes > 0 ? bytes : kQueueBytes;
 }
 
+void ReadAhead::setHelpers(int count) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  nextHelpers_ = count < 0 ? -1 : std::min(count, kMaxHelpers);
+}
+
+int ReadAhead::helpers() const {
+  if (nextHelpers_ >= 0) return nextHelpers_;
+  const int cores = static_cast<int>(std::thread::hardware_concurrency());
+  return std::max(1, std::min(kMaxHelpers, cores - 1));
+}
+
 bool ReadAhead::walkWaiting() {
   std::lock_guard<std::mutex> lock(mutex_);
   return walkWaiting_;
@@ -67,10 +84,13 @@ bool ReadAhead::begin(const char *root, bool hidden, bool subFolders, int64_t li
 
 bool ReadAhead::begin(const char *root, const Rules &rules) {
   std::lock_guard<std::mutex> lock(mutex_);
-  if (running_ || !copyName(root_, root, kNameMax)) return false;
+  const int helpers = this->helpers();
+  if (helpers == 0 || running_ || helpersRunning_ > 0 || !copyName(root_, root, kNameMax))
+    return false;
   if (!ring_) ring_ = new (std::nothrow) Entry[kQueueFiles];
   if (!ring_) return false;
   head_ = count_ = 0;
+  headSeq_ = claimSeq_ = 0;
   queuedBytes_ = 0;
   queueFiles_ = nextQueueFiles_;
   queueBytes_ = nextQueueBytes_;
@@ -85,7 +105,18 @@ bool ReadAhead::begin(const char *root, const Rules &rules) {
   taken_ = missed_ = 0;
   running_ = startHelperThread(threadMain, this);
   walking_ = running_;
-  return running_;
+  if (!running_) return false;
+  // The helpers see the lister running and the queue empty; one that cannot start is not missed
+  // (the lister and the walk never wait for a given helper).
+  for (int i = 0; i < helpers; i++) {
+    helpersRunning_++;
+    if (!startHelperThread(helperMain, this)) helpersRunning_--;
+  }
+  if (helpersRunning_ == 0) {
+    stopping_ = true;
+    walking_ = false;
+  }
+  return helpersRunning_ > 0;
 }
 
 void ReadAhead::end() {
@@ -93,11 +124,13 @@ void ReadAhead::end() {
   stopping_ = true;
   walking_ = false;
   threadWakes_.notify_all();
-  while (running_) walkWakes_.wait_for(lock, kBreakPoll);
+  helperWakes_.notify_all();
+  while (running_ || helpersRunning_ > 0) walkWakes_.wait_for(lock, kBreakPoll);
   while (count_ > 0) {
     Entry &e = ring_[head_];
     free(e.buffer);
     e.buffer = nullptr;
+    e.prepared.reset();
     head_ = (head_ + 1) % kQueueFiles;
     count_--;
   }
@@ -127,6 +160,43 @@ void ReadAhead::run() {
   std::lock_guard<std::mutex> lock(mutex_);
   running_ = false;
   walkWakes_.notify_all();
+  helperWakes_.notify_all();
+}
+
+void ReadAhead::helperMain(void *self) { static_cast<ReadAhead *>(self)->help(); }
+
+ReadAhead::Entry *ReadAhead::nextPending() {
+  if (claimSeq_ < headSeq_) claimSeq_ = headSeq_;
+  for (; claimSeq_ < headSeq_ + count_; claimSeq_++) {
+    Entry *e = &ring_[claimSeq_ % kQueueFiles];
+    if (e->state == PENDING) {
+      claimSeq_++;
+      return e;
+    }
+  }
+  return nullptr;
+}
+
+void ReadAhead::help() {
+  std::unique_lock<std::mutex> lock(mutex_);
+  while (!stopAsked()) {
+    Entry *e = nextPending();
+    if (!e) {
+      if (!running_) break;
+      helperWakes_.wait_for(lock, kBreakPoll);
+      continue;
+    }
+    // The entry stays where it is while it is read: the walk leaves it in the queue, the lister
+    // writes only behind the queue.
+    e->state = READING;
+    lock.unlock();
+    readEntry(e);
+    lock.lock();
+    e->state = READY;
+    wakeWalkWhenDue();
+  }
+  helpersRunning_--;
+  walkWakes_.notify_all();
 }
 
 bool ReadAhead::stopAsked() const { return stopping_ || userBreak; }
@@ -155,20 +225,33 @@ void ReadAhead::wakeWalkWhenDue() {
   if (!walkWaiting_) return;
   bool due;
   if (count_ == 0) {
-    // The thread went past its name and queued nothing: the entry will not come.
+    // The lister went past its name and queued nothing: the entry will not come.
     due = cursor_[0] && compareWalkOrder(cursor_, waitName_) > 0;
+  } else if (compareWalkOrder(ring_[head_].name, waitName_) > 0) {
+    due = true;  // it will not come
   } else {
-    // Its entry (or what follows it) came with a batch behind it.
-    const Entry &last = ring_[(head_ + count_ - 1) % kQueueFiles];
-    due = (count_ >= kWakeFiles || queuedBytes_ >= kWakeBytes) &&
-          compareWalkOrder(last.name, waitName_) >= 0;
+    // Its entry (or what follows it) is ready with a batch behind it, or with all there is.
+    int ready = 0;
+    int64_t bytes = 0;
+    bool reached = false;
+    while (ready < count_ && ready < kWakeFiles) {
+      const Entry &e = ring_[(head_ + ready) % kQueueFiles];
+      if (e.state != READY) break;
+      ready++;
+      bytes += e.used;
+      if (!reached && compareWalkOrder(e.name, waitName_) >= 0) reached = true;
+    }
+    due = reached && (ready >= kWakeFiles || bytes >= kWakeBytes ||
+                      (ready == count_ && (!running_ || threadWaiting_)));
   }
   if (due) walkWakes_.notify_all();
 }
 
 void ReadAhead::queued() {
+  Entry &e = ring_[(head_ + count_) % kQueueFiles];
   count_++;
-  queuedBytes_ += ring_[(head_ + count_ - 1) % kQueueFiles].used;
+  queuedBytes_ += e.reserved;
+  if (e.state == PENDING) helperWakes_.notify_one();
   wakeWalkWhenDue();
 }
 
@@ -191,10 +274,12 @@ ReadAhead::Entry *ReadAhead::placeFor(std::unique_lock<std::mutex> &lock, const 
   if (stopAsked()) return nullptr;
   Entry *e = &ring_[(head_ + count_) % kQueueFiles];
   copyName(e->name, name, kNameMax);
+  e->state = READY;
   e->buffer = nullptr;
-  e->used = 0;
+  e->used = e->reserved = e->time = 0;
   e->folder = e->whole = e->listed = e->gone = false;
   e->sizeClass = 0;
+  e->prepared.reset();
   return e;
 }
 
@@ -247,7 +332,7 @@ void ReadAhead::readFolder(const char *folder, int depth) {
         links_.leave();
       }
     } else if (!rules_.takesFile || rules_.takesFile(path, depth)) {
-      readFile(path, r.size);
+      queueFile(path, r);
     }
     std::lock_guard<std::mutex> lock(mutex_);
     if (stopAsked()) return;
@@ -262,30 +347,45 @@ void ReadAhead::queueGone(const char *name) {
   queued();
 }
 
-void ReadAhead::readFile(const char *name, int64_t size) {
+void ReadAhead::queueFile(const char *name, const FsFindRecord &record) {
+  const int64_t size = record.size;
   if (size < 0 || size > rules_.limit) return;
-  const int k = sizeClassFor(size);
-  if (k >= kClasses) return;
+  if (sizeClassFor(size) >= kClasses) return;
+  std::unique_lock<std::mutex> lock(mutex_);
   if (vanished_.knownGone(name)) {
+    lock.unlock();
     queueGone(name);
     return;
   }
-  if (beforeRead) beforeRead(name);
-  std::unique_lock<std::mutex> lock(mutex_);
   Entry *e = placeFor(lock, name, size);
   if (!e) return;
-  char *b = pooledBuffer(k);
-  lock.unlock();
+  e->state = PENDING;
+  e->reserved = size;
+  e->time = fileTimeValueToUnix(
+      static_cast<int64_t>(toolSettings.useCtime ? record.creationTime : record.writeTime));
+  queued();
+}
+
+void ReadAhead::readEntry(Entry *e) {
+  const char *name = e->name;
+  const int k = sizeClassFor(e->reserved);
+  if (beforeRead) beforeRead(name);
+  char *b;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    b = pooledBuffer(k);
+  }
   const int64_t capacity = (PRELOAD_HEAD << k) - PRELOAD_PAD;
   if (!b) b = static_cast<char *>(malloc(static_cast<size_t>(capacity + PRELOAD_PAD)));
   // As a preload reads it: the head first, and no further when it may be binary.
   bool ok = b != nullptr, whole = true, gone = false;
   int64_t used = 0;
   intptr_t handle = ok ? fsOpenRead(name) : -1;
-  if (handle == -1) {
-    gone = ok && vanished_.confirmGone(name);
-    ok = false;
+  if (handle == -1 && ok) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    gone = vanished_.confirmGone(name);
   }
+  if (handle == -1) ok = false;
   const int64_t headSize = std::min<int64_t>(capacity, PRELOAD_HEAD);
   int64_t want = headSize;
   while (ok) {
@@ -311,21 +411,22 @@ void ReadAhead::readFile(const char *name, int64_t size) {
   }
   if (handle != -1) fsCloseRead(handle);
   if (ok) memset(b + used, 0, static_cast<size_t>(PRELOAD_PAD));
-  lock.lock();
+  // A text file becomes its block here, beside the other helpers, rather than on the walk's
+  // thread line by line.
+  std::unique_ptr<PreparedText> prepared;
+  if (ok && whole) prepared = prepareText(name, e->time, e->reserved, b, used);
+  std::lock_guard<std::mutex> lock(mutex_);
   if (!ok) {
     if (b) pool(b, k);
-    // The place is still free: a gone file takes it with nothing in it.
-    if (gone) {
-      e->gone = true;
-      queued();
-    }
+    // Not read: the walk reads it itself, or knows it gone.
+    e->gone = gone;
     return;
   }
   e->buffer = b;
   e->used = used;
   e->whole = whole;
   e->sizeClass = k;
-  queued();
+  e->prepared = std::move(prepared);
 }
 
 ReadAhead::Entry *ReadAhead::waitFor(std::unique_lock<std::mutex> &lock, const char *name) {
@@ -334,18 +435,30 @@ ReadAhead::Entry *ReadAhead::waitFor(std::unique_lock<std::mutex> &lock, const c
     return nullptr;
   }
   for (;;) {
+    bool unready = false;
     while (count_ > 0) {
       Entry *front = &ring_[head_];
       const int order = compareWalkOrder(front->name, name);
-      if (order > 0) break;  // the thread went past this one
+      if (order > 0) break;  // the lister went past this one
+      // One a helper reads stays until it is read; one nobody took yet is dropped at once.
+      if (front->state == READING || (order == 0 && front->state == PENDING)) {
+        unready = true;
+        break;
+      }
       if (order == 0) return front;
       // Something the walk left out.
       if (front->buffer) pool(front->buffer, front->sizeClass);
       done(front);
     }
-    // Not there (yet): wait while the thread may still come to it.
-    if (count_ > 0 || !running_ || stopping_ || userBreak ||
-        (cursor_[0] && compareWalkOrder(cursor_, name) > 0) || !copyName(waitName_, name, kNameMax)) {
+    // Not there (yet): wait while the lister or a helper may still come to it.
+    if (unready) {
+      if (stopAsked() || helpersRunning_ == 0 || !copyName(waitName_, name, kNameMax)) {
+        missed_++;
+        return nullptr;
+      }
+    } else if (count_ > 0 || !running_ || stopping_ || userBreak ||
+               (cursor_[0] && compareWalkOrder(cursor_, name) > 0) ||
+               !copyName(waitName_, name, kNameMax)) {
       missed_++;
       return nullptr;
     }
@@ -356,18 +469,23 @@ ReadAhead::Entry *ReadAhead::waitFor(std::unique_lock<std::mutex> &lock, const c
 }
 
 void ReadAhead::done(Entry *entry) {
-  queuedBytes_ -= entry->used;
+  queuedBytes_ -= entry->reserved;
   entry->buffer = nullptr;
-  entry->used = 0;
+  entry->used = entry->reserved = 0;
+  entry->state = READY;
+  entry->prepared.reset();
   head_ = (head_ + 1) % kQueueFiles;
+  headSeq_++;
   count_--;
   if (threadWaiting_ && count_ <= queueFiles_ / 2 && queuedBytes_ <= queueBytes_ / 2)
     threadWakes_.notify_all();
 }
 
-bool ReadAhead::take(Coi *coi, bool *partial, bool *gone) {
+bool ReadAhead::take(Coi *coi, bool *partial, bool *gone,
+                     std::unique_ptr<PreparedText> *prepared) {
   *partial = false;
   if (gone) *gone = false;
+  if (prepared) prepared->reset();
   std::unique_lock<std::mutex> lock(mutex_);
   Entry *e = waitFor(lock, coi->name());
   if (!e) return false;
@@ -378,9 +496,16 @@ bool ReadAhead::take(Coi *coi, bool *partial, bool *gone) {
     done(e);
     return false;
   }
+  if (!e->buffer) {
+    // A helper could not read it: the walk reads it itself.
+    missed_++;
+    done(e);
+    return false;
+  }
   char *buffer = e->buffer;
   const int64_t used = e->used;
   *partial = !e->whole;
+  if (prepared) *prepared = std::move(e->prepared);
   taken_++;
   done(e);
   lock.unlock();

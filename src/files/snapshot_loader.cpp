@@ -1,9 +1,12 @@
 #include "files/snapshot_loader.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 
 #include "base/app_log.h"
+#include "base/byte_scan.h"
 #include "base/file_system.h"
 #include "base/messages.h"
 #include "base/progress.h"
@@ -13,6 +16,7 @@
 #include "base/user_break.h"
 #include "files/binary_text.h"
 #include "files/coi.h"
+#include "files/coi_io.h"
 #include "files/file_set.h"
 #include "files/read_ahead.h"
 #include "files/walk_checks.h"
@@ -23,6 +27,10 @@ FileLoadFn fileLoadHook = nullptr;
 SkipFileFn skipFileHook = nullptr;
 ArchiveMarkFn archiveMarkHook = nullptr;
 ArchiveDropFn archiveDropHook = nullptr;
+PreparedBlockFn preparedBlockHook = nullptr;
+PreparedFreeFn preparedFreeHook = nullptr;
+PreparedSinkFn preparedSink = nullptr;
+SnapLineSinkFn preparedSinkLines = nullptr;
 std::atomic<uint8_t> singleFileLoadFlag{0};
 std::atomic<uint8_t> snapLoadFlag{0};
 const char *linePrefix = ":file:";
@@ -306,7 +314,131 @@ int snapText(Coi *coi, const char *header, const char *prefix, bool *empty) {
   return rc;
 }
 
+// A text file that a helper made into the target's block: handed on whole, with the counts,
+// warnings and progress its lines would have given. -1 when the sink does not take it.
+int snapPrepared(Coi *coi, PreparedText *prepared) {
+  const char *name = coi->name();
+  int rc = preparedSink(prepared);
+  if (rc < 0) return -1;
+  if (rc) {
+    // Refused at its header line, as the first line would have been: only that line counted.
+    toolSettings.snapLineCount++;
+    if (!prepared->cutLines.empty() && prepared->cutLines[0] == 1)
+      printWarning("max line length %d reached, splitting. file %s, line %d\n", kSnapReadLimit,
+                   name, 1);
+    return rc | snapOut("", 0, 1);
+  }
+  toolSettings.snapLineCount += prepared->lines;
+  for (int32_t line : prepared->cutLines)
+    printWarning("max line length %d reached, splitting. file %s, line %d\n", kSnapReadLimit,
+                 name, (int)line);
+  loadedBytes += prepared->bytes;
+  if (scanCounter.redrawDue()) rc |= showProgress(coi, "snap", name);
+  return rc;
+}
+
+// Whether the loader would have made the same header and name line as the helper, for a file
+// that it reads by lines unwrapped.
+bool preparedFits(Coi *coi, const PreparedText *prepared, const char *header, const char *prefix) {
+  return prepared && preparedSink && snapLineSink == preparedSinkLines &&
+         toolSettings.wrapColumns <= 0 && !coi->utf16Kind() &&
+         strcmp(prepared->header, header) == 0 && prepared->name == coi->name() &&
+         prepared->prefix == prefix;
+}
+
 }  // namespace
+
+PreparedText::~PreparedText() {
+  if (block && preparedFreeHook) preparedFreeHook(block);
+}
+
+std::unique_ptr<PreparedText> prepareText(const char *name, int64_t time, int64_t size,
+                                          const char *content, int64_t length) {
+  if (!preparedBlockHook || !preparedSink || snapLineSink != preparedSinkLines || length <= 0 ||
+      length > INT32_MAX)
+    return nullptr;
+  if (toolSettings.wrapColumns > 0 || toolSettings.rawSnapMode == 1 ||
+      toolSettings.rawSnapMode == 2 || toolSettings.rewrap)
+    return nullptr;
+  // What the binary detection would not pass as plain text is left to the loader.
+  const unsigned char *u = reinterpret_cast<const unsigned char *>(content);
+  const int64_t probe = std::min<int64_t>(length, std::min<int64_t>(DETECT_READ_MAX, detectionReadSize));
+  if (memchr(content, 0, static_cast<size_t>(probe))) return nullptr;
+  if (length >= 2 && ((u[0] == 0xFF && u[1] == 0xFE) || (u[0] == 0xFE && u[1] == 0xFF)))
+    return nullptr;
+  const size_t nameSize = strlen(name);
+  if (content[0] == ':' || (nameSize >= 5 && strcmp(name + nameSize - 5, ".bvdb") == 0))
+    return nullptr;
+  const char *prefix = currentPrefix();
+  // A name that reads as a header would open a block of its own.
+  if (!prefix[0] || beginsWith(name, prefix)) return nullptr;
+
+  std::unique_ptr<PreparedText> out(new (std::nothrow) PreparedText);
+  if (!out) return nullptr;
+  out->name = name;
+  out->prefix = prefix;
+  formatSnapHeader(prefix, time, size, 0, nullptr, out->header, sizeof out->header);
+  const int64_t headerLength = static_cast<int64_t>(strlen(out->header));
+  const int64_t nameLength = std::min<int64_t>(static_cast<int64_t>(strlen(name)), 4096);
+  // Each piece gains at most a quote, a blank and an LF.
+  const int64_t pieces = countByte(content, length, '\n') + length / kSnapMaxPiece + 2;
+  const int64_t capacity = headerLength + nameLength + length + 3 * pieces + 32;
+  char *text = static_cast<char *>(malloc(static_cast<size_t>(capacity)));
+  if (!text) return nullptr;
+  int64_t at = 0;
+  memcpy(text, out->header, static_cast<size_t>(headerLength));
+  at = headerLength;
+  text[at++] = ' ';
+  text[at++] = '\n';
+  for (int64_t i = 0; i < nameLength; i++)
+    text[at++] = static_cast<unsigned char>(name[i]) < 32 ? '?' : name[i];
+  text[at++] = ' ';
+  text[at++] = '\n';
+  // The pieces as the line reader gives them from memory, each written in place.
+  int64_t pos = 0;
+  bool cut = false;
+  while (pos < length) {
+    char *piece = text + at;
+    int n = 0;
+    bool ended = false;
+    pos += takeLineBytes(u + pos, static_cast<int32_t>(length - pos), piece, n, kSnapMaxPiece,
+                         ended);
+    if (n == 0) break;
+    if (cut && n == 1 && piece[0] == '\n') {
+      cut = false;
+      continue;
+    }
+    cut = n >= kSnapMaxPiece && piece[n - 1] != '\n';
+    out->lines++;
+    out->bytes += n;
+    if (cut) out->cutLines.push_back(out->lines);
+    if (piece[0] == ':' || piece[0] == prefix[0]) {
+      char head[80];
+      const int k = std::min(n, static_cast<int>(sizeof head) - 1);
+      memcpy(head, piece, static_cast<size_t>(k));
+      head[k] = 0;
+      if (needsQuote(head, prefix)) {
+        memmove(piece + 1, piece, static_cast<size_t>(n));
+        piece[0] = '\'';
+        n++;
+      }
+    }
+    const int kept = piece[n - 1] == '\n' ? n - 1 : n;
+    at += kept;
+    text[at++] = ' ';
+    text[at++] = '\n';
+  }
+  if (out->lines == 0) {
+    free(text);
+    return nullptr;
+  }
+  text[at++] = ' ';
+  text[at++] = '\n';
+  text[at] = 0;
+  out->block = preparedBlockHook(text, at, capacity, prefix, &out->stamped);
+  if (!out->block) return nullptr;
+  return out;
+}
 
 ContentReleaseGuard::~ContentReleaseGuard() { release(); }
 
@@ -339,22 +471,29 @@ bool fileHasNulByte(const char *name) {
 void setSnapAttrMask(int32_t mask) { toolSettings.snapAttrMask = mask; }
 
 void buildSnapHeader(Coi *coi, const char *prefix, char *buffer, int size) {
+  const int32_t mask = toolSettings.snapAttrMask;
+  // Only what the mask shows is asked of the Coi.
+  const int64_t time = mask & 1 ? coi->getTime() : 0;
+  const int64_t fileSize = mask & 2 ? coi->getSize() : 0;
+  const char *webrc = mask != 0 && coi->isNet() ? coi->httpHeader("webrc") : nullptr;
+  formatSnapHeader(prefix, time, fileSize, coi->utf16Kind(), webrc, buffer, size);
+}
+
+void formatSnapHeader(const char *prefix, int64_t time, int64_t fileSize, int utf16Kind,
+                      const char *webrc, char *buffer, int size) {
   int32_t mask = toolSettings.snapAttrMask;
   if (mask == 0) {
     snprintf(buffer, (size_t)size, "%.50s", prefix);
     return;
   }
   char attrs[4][kAttrMax + 1] = {{0}, {0}, {0}, {0}};
-  if (mask & 1) snprintf(attrs[0], sizeof attrs[0], " mtime=%lld", (long long)coi->getTime());
-  if (mask & 2) snprintf(attrs[1], sizeof attrs[1], " size=%lld", (long long)coi->getSize());
-  if ((mask & 4) && coi->utf16Kind())
+  if (mask & 1) snprintf(attrs[0], sizeof attrs[0], " mtime=%lld", (long long)time);
+  if (mask & 2) snprintf(attrs[1], sizeof attrs[1], " size=%lld", (long long)fileSize);
+  if ((mask & 4) && utf16Kind)
     snprintf(attrs[2], sizeof attrs[2], " code=utf16%s",
-             coi->utf16Kind() == UTF16_LITTLE_ENDIAN ? "le" : "be");
-  if (coi->isNet()) {
-    const char *status = coi->httpHeader("webrc");
-    if (status && atoi(status) >= 400)
-      snprintf(attrs[3], sizeof attrs[3], " content=%s_error_page", status);
-  }
+             utf16Kind == UTF16_LITTLE_ENDIAN ? "le" : "be");
+  if (webrc && atoi(webrc) >= 400)
+    snprintf(attrs[3], sizeof attrs[3], " content=%s_error_page", webrc);
   int prefixLen = (int)strlen(prefix);
   if (prefixLen > kPrefixMax) prefixLen = kPrefixMax;
   int total = 0;
@@ -389,8 +528,9 @@ int snapFile(Coi *coi) {
   // folder walk the bytes were mostly read ahead already; a file deleted since its folder was
   // listed is known as such without an open.
   bool head = false, gone = false;
+  std::unique_ptr<PreparedText> prepared;
   bool local = !coi->hasContent() && !coi->isNet() && !coi->isZipEntry() && !coi->isArchive(false);
-  if (local && readAhead.take(coi, &head, &gone))
+  if (local && readAhead.take(coi, &head, &gone, &prepared))
     guard.lent(true);
   else if (local && (gone || walkVanished.knownGone(coi->name())))
     return snapVanished(coi);
@@ -427,9 +567,12 @@ int snapFile(Coi *coi) {
     counted = lines > 0;
   } else {
     if (skipFileHook && skipFileHook(coi->name())) return 1;
-    bool empty = false;
-    rc = snapText(coi, header, prefix, &empty);
-    counted = !empty;
+    rc = preparedFits(coi, prepared.get(), header, prefix) ? snapPrepared(coi, prepared.get()) : -1;
+    if (rc < 0) {
+      bool empty = false;
+      rc = snapText(coi, header, prefix, &empty);
+      counted = !empty;
+    }
   }
   if (counted && rc < toolSettings.stopThreshold && scanCounter.countFile())
     rc |= showProgress(coi, "snap", coi->name());

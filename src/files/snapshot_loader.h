@@ -2,8 +2,12 @@
 #include <atomic>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
 
 class Coi;
+struct PreparedText;
 
 // Where the snapshot lines go: (text, length or 0 for the whole text, add-line-end flag).
 using SnapLineSinkFn = int (*)(const char *text, int length, int addLineEnd);
@@ -22,6 +26,16 @@ using SkipFileFn = int (*)(const char *name);
 using ArchiveMarkFn = int64_t (*)();
 using ArchiveDropFn = void (*)(int64_t mark, const char *archiveName);
 
+// The whole-file way of a text file read ahead (see PreparedText): the block hook makes the
+// target's closed block of a file's text in line form, on a helper thread (null when it cannot;
+// the text is taken over either way); the free hook frees such a block; the sink takes the block
+// on the loader's thread, in walk order: 0, its status as the line sink's, or -1 when it does not
+// take it and the file's lines are to go to the line sink. All null: every file goes by lines.
+using PreparedBlockFn = void *(*)(char *text, int64_t length, int64_t capacity,
+                                  const char *prefix, uint8_t *stamped);
+using PreparedFreeFn = void (*)(void *block);
+using PreparedSinkFn = int (*)(PreparedText *prepared);
+
 // The viewer's hooks; null means none.
 extern SnapLineSinkFn snapLineSink;
 extern LoadProgressHookFn loadProgressHook;
@@ -29,6 +43,11 @@ extern FileLoadFn fileLoadHook;
 extern SkipFileFn skipFileHook;
 extern ArchiveMarkFn archiveMarkHook;
 extern ArchiveDropFn archiveDropHook;
+extern PreparedBlockFn preparedBlockHook;
+extern PreparedFreeFn preparedFreeHook;
+extern PreparedSinkFn preparedSink;
+// The line sink that preparedSink stands beside: while another one is set, files go by lines.
+extern SnapLineSinkFn preparedSinkLines;
 
 // While set, binary files are loaded as their extracted words.
 extern std::atomic<uint8_t> singleFileLoadFlag;
@@ -56,6 +75,34 @@ constexpr int kHeaderColumn = 78;
 // bytes it holds, of how many, and why. It begins with this text.
 constexpr const char *kCutLineStart = "[cut after ";
 
+// A text file read whole ahead of the walk, made on a helper thread into the lines the line sink
+// would have got for it (header, name line, the pieces of the line reader with their quotes, the
+// closing line) and handed to preparedBlockHook: the loader gives it to preparedSink in walk
+// order and counts, warns and shows progress as for the lines, so that the store and every
+// message stay those of a load line by line. It is taken only when the loader finds the header
+// and name it would have made itself.
+struct PreparedText {
+  PreparedText() = default;
+  ~PreparedText();
+  PreparedText(const PreparedText &) = delete;
+  PreparedText &operator=(const PreparedText &) = delete;
+
+  char header[250] = {};
+  std::string name;
+  std::string prefix;
+  int32_t lines = 0;              // pieces of the line reader
+  int64_t bytes = 0;              // their bytes, as loadedBytes counts them
+  std::vector<int32_t> cutLines;  // the numbers of the pieces a long line was split after
+  uint8_t stamped = 0;            // the header gave time and size to the block
+  void *block = nullptr;          // preparedBlockHook's, freed by preparedFreeHook
+};
+
+// What a helper makes of a text file read whole (name as the walk names it, the time and size
+// of its listing): null when it is no plain text of lines (binary, UTF-16, a snapshot text,
+// empty), when a setting asks for lines one by one (wrap, raw mode, rewrap), or without hooks.
+std::unique_ptr<PreparedText> prepareText(const char *name, int64_t time, int64_t size,
+                                          const char *content, int64_t length);
+
 // The walk's record of files deleted since their folder was listed (cleared by each walk).
 class VanishedFiles;
 extern VanishedFiles &walkVanished;
@@ -79,6 +126,9 @@ int32_t snapfileTargetCount();
 
 // The file header line of the Coi for the prefix into a buffer of at least 250 bytes.
 void buildSnapHeader(Coi *coi, const char *prefix, char *buffer, int size);
+// The same from its parts (utf16Kind 0 for none, webrc null for none).
+void formatSnapHeader(const char *prefix, int64_t time, int64_t size, int utf16Kind,
+                      const char *webrc, char *buffer, int bufferSize);
 
 // True when the text holds only white space up to the length (or its end).
 bool isAllBlank(const char *text, int length);

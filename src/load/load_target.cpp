@@ -158,6 +158,61 @@ int onSnapLine(const char *text, int length, int addLineEnd) {
   return rc;
 }
 
+namespace {
+
+void *makeBlock(char *text, int64_t length, int64_t capacity, const char *prefix,
+                uint8_t *stamped) {
+  return makeClosedBlock(text, length, capacity, prefix, stamped);
+}
+
+void freeBlock(void *block) { delete static_cast<TextBlock *>(block); }
+
+// The indent of the line the sink would have got: the stored line holds a blank more at its end,
+// which counts only for a line of blanks.
+int32_t sentIndent(const char *line) {
+  int32_t n = 0;
+  while (line[n] == ' ') n++;
+  if (line[n] == 0 && n > 0) n--;
+  return n < 60 ? n : 60;
+}
+
+}  // namespace
+
+void useLoadSinks() {
+  snapLineSink = onSnapLine;
+  preparedBlockHook = makeBlock;
+  preparedFreeHook = freeBlock;
+  preparedSink = onPreparedText;
+  preparedSinkLines = onSnapLine;
+}
+
+int onPreparedText(PreparedText *prepared) {
+  if (userBreak) return 19;
+  TextStore *store = loadTarget.store;
+  if (!store || !prepared->block) return -1;
+  // The header line is the first line the sink sees of this file.
+  if (loadState != LOAD_PASS) {
+    if (loadState == LOAD_FRESH) writeDefaultHeader();
+    loadState = LOAD_PASS;
+  }
+  if (store->colourText || store->sameLinePrefix || store->prefixText() != prepared->prefix)
+    return -1;
+  TextBlock *block = static_cast<TextBlock *>(prepared->block);
+  if (store->adoptBlock(block)) return 9;
+  prepared->block = nullptr;
+  if (!prepared->stamped) block->stampFromFile();
+  // What the sink does line by line: the indent statistics and the text flowing past.
+  for (int32_t j = 0; j < block->lineCount; j++) {
+    const bool tabs = !fixedTabSize && tabSizeDetector.lineCount() <= 1000000;
+    const bool show = loadShowBuffer.fill < LoadShowBuffer::kSize;
+    if (!tabs && !show) break;
+    const char *line = j == 0 ? prepared->header : block->lines[j];
+    if (tabs) tabSizeDetector.feedIndent(sentIndent(line));
+    if (show) loadShowBuffer.append(line, -1);
+  }
+  return 0;
+}
+
 int64_t markLoadTarget() { return loadTarget.store ? loadTarget.store->blockCount() : -1; }
 
 void dropLoadTargetSince(int64_t mark, const char *archiveName) {
@@ -486,9 +541,14 @@ const char *LoadShowBuffer::slice(int32_t n, int32_t *width) const {
 
 void TabSizeDetector::feed(const char *line) {
   if (scanned > 1000000) return;
-  scanned++;
   int32_t n = 0;
   while (n < 60 && line[n] == ' ') n++;
+  feedIndent(n);
+}
+
+void TabSizeDetector::feedIndent(int32_t n) {
+  if (scanned > 1000000) return;
+  scanned++;
   histogram[n]++;
   if (n == 0) return;
   for (int32_t d = 3; d <= 8; d++) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 class Coi;
+struct PreparedText;
 class TextBlock;
 class TextStore;
 
@@ -69,6 +70,8 @@ extern LoadShowBuffer loadShowBuffer;
 class TabSizeDetector {
  public:
   void feed(const char *line);
+  // The same for a line of that many leading blanks (at most 60 count).
+  void feedIndent(int32_t blanks);
   // The best divisor of the indents when it is 3, 4, 5, 6 or 8; else 3.
   int32_t result() const;
   int64_t lineCount() const { return scanned; }
@@ -84,6 +87,11 @@ extern TabSizeDetector tabSizeDetector;
 
 // The file layer's hooks.
 int onSnapLine(const char *text, int length, int addLineEnd);
+// A file's block made on a helper (PreparedText): taken into the target store as its lines would
+// have been, or -1 when the target cannot take it so (no store, another text format).
+int onPreparedText(PreparedText *prepared);
+// Installs the line sink and, for a load into a store, the whole-file way beside it.
+void useLoadSinks();
 int onLoadFile(const char *fileName, int64_t *outLines, int64_t *outBytes);
 int onLoadProgress(Coi *coi, int32_t files, int64_t lines, int32_t megabytes, int32_t skipped,
                    const char *skippedExtensions);

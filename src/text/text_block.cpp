@@ -285,6 +285,15 @@ int TextBlock::close() {
 }
 
 int TextBlock::buildLineIndex(uint8_t *stamped) {
+  LineFormat format;
+  format.prefix = store->prefixText();
+  format.prefixLength = store->prefixLength();
+  format.sameLine = store->sameLinePrefix != 0;
+  format.colourText = store->colourText != 0;
+  return buildLineIndex(format, stamped, false);
+}
+
+int TextBlock::buildLineIndex(const LineFormat &format, uint8_t *stamped, bool quiet) {
   if (stamped) *stamped = 0;
   int64_t lfCount = countByte(text, length, '\n');
   lines.reset();
@@ -292,7 +301,7 @@ int TextBlock::buildLineIndex(uint8_t *stamped) {
   lineCount = 0;
   lineCapacity = 0;
   if (lfCount > INT32_MAX - 11) {
-    logError(2, "internal #79292309");
+    if (!quiet) logError(2, "internal #79292309");
     return 9;
   }
   int32_t slots = static_cast<int32_t>(lfCount) + 10;
@@ -301,10 +310,11 @@ int TextBlock::buildLineIndex(uint8_t *stamped) {
   if (!lines || !lineFlags) {
     lines.reset();
     lineFlags.reset();
+    if (quiet) return 9;
     return reportOutOfMemory(31022, static_cast<int64_t>(slots) * (sizeof(char *) + 4)) + 9;
   }
   lineCapacity = slots;
-  colourText = store->colourText;
+  colourText = format.colourText ? 1 : 0;
 
   // In colour text every text line is followed by its attribute line, which stays unindexed.
   int32_t firstTextPart = colourText && length > 0 && isInterleavedAttributesHeader(text) ? 1 : 0;
@@ -323,7 +333,7 @@ int TextBlock::buildLineIndex(uint8_t *stamped) {
     part++;
   };
   int64_t start = 0;
-  int32_t prefixLength = store->prefixLength();
+  int32_t prefixLength = format.prefixLength;
   // The class signatures come with the split where a file has them (a store with a prefix);
   // colour text keeps them for the text lines only, in the pass below.
   const uint32_t *classBits = prefixLength > 0 && !colourText ? codePageClasses.classBits : nullptr;
@@ -363,12 +373,12 @@ int TextBlock::buildLineIndex(uint8_t *stamped) {
     count--;
     badEnding = true;
   }
-  if (badEnding) logMessage("[info] wrong color text ending");
+  if (badEnding && !quiet) logMessage("[info] wrong color text ending");
   lineCount = count;
 
   if (prefixLength <= 0) return 0;
-  const char *prefix = store->prefixText();
-  bool sameLine = store->sameLinePrefix != 0;
+  const char *prefix = format.prefix;
+  bool sameLine = format.sameLine;
   bool timeFound = false;
   bool sizeFound = false;
   uint8_t family = 0;
@@ -393,7 +403,7 @@ int TextBlock::buildLineIndex(uint8_t *stamped) {
         size_t n = strlen(fileName);
         while (n > 0 && fileName[n - 1] == ' ') n--;
         std::unique_ptr<char[]> trimmed(new (std::nothrow) char[n + 1]);
-        if (!trimmed) return reportOutOfMemory(31023, static_cast<int64_t>(n + 1)) + 9;
+        if (!trimmed) return quiet ? 9 : reportOutOfMemory(31023, static_cast<int64_t>(n + 1)) + 9;
         memcpy(trimmed.get(), fileName, n);
         trimmed[n] = '\0';
         family = detectFileType(trimmed.get(), firstContent);
@@ -686,4 +696,35 @@ int TextBlock::detachEditor(EditorBuffer *buffer) {
   editorBuffer = nullptr;
   buffer->unlock();
   return 0;
+}
+
+TextBlock *makeClosedBlock(char *text, int64_t length, int64_t capacity, const char *prefix,
+                           uint8_t *stamped) {
+  *stamped = 0;
+  std::unique_ptr<TextBlock> block(new (std::nothrow) TextBlock(nullptr));
+  if (!block || !text || capacity < length + 1) {
+    free(text);
+    return nullptr;
+  }
+  // As close leaves a block: the buffer holds the text and ten bytes more.
+  if (capacity != length + 10) {
+    char *cut = static_cast<char *>(realloc(text, static_cast<size_t>(length + 10)));
+    if (!cut) {
+      free(text);
+      return nullptr;
+    }
+    text = cut;
+    capacity = length + 10;
+  }
+  text[length] = '\0';
+  block->text = text;
+  block->ownsText = 1;
+  block->length = length;
+  block->capacity = capacity;
+  block->sizedFromFile = 1;
+  LineFormat format;
+  format.prefix = prefix;
+  format.prefixLength = static_cast<int32_t>(strlen(prefix));
+  if (block->buildLineIndex(format, stamped, true)) return nullptr;
+  return block.release();
 }

@@ -44,6 +44,14 @@ class EditorBuffer {
 // Text buffers are malloc'ed; a buffer handed to loadFileText is taken over and freed with free.
 class TextBlock;
 
+// What the line index needs of the store's text format.
+struct LineFormat {
+  const char *prefix = "";
+  int32_t prefixLength = 0;
+  bool sameLine = false;
+  bool colourText = false;
+};
+
 // For tests: a text buffer larger than this many bytes cannot be had, as if the heap had no
 // room for it; 0 (the default) sets no limit.
 extern int64_t textBufferLimit;
@@ -72,6 +80,9 @@ class TextBlock {
   int close();
   // stamped (may be null) is set when the header line carried both mtime= and size=.
   int buildLineIndex(uint8_t *stamped);
+  // The same for a block of no store yet, by the format given; quiet says nothing of a failure
+  // (a helper thread's block, which the loader then makes line by line).
+  int buildLineIndex(const LineFormat &format, uint8_t *stamped, bool quiet);
   // Level 0 clears everything; 1 keeps the name and the wrap settings; 2 also time and sizes.
   void reset(int level);
   // After a reload that produced nothing: the prefix, the name and a blank line.
@@ -168,3 +179,11 @@ class TextBlock {
   bool carriesPrefix(int32_t index) const;
   void freeText();
 };
+
+// A closed block made off the store, on a helper thread, from a whole file's text in the store's
+// line form (each line ending in a blank and an LF; the buffer malloc'ed, taken over whatever
+// happens): its buffer cut to the text as a closed block's is, and its line index built for a
+// store of the prefix given (without colour text or a name on the header line). Null when
+// memory ran short. stamped as by buildLineIndex. Nothing is logged.
+TextBlock *makeClosedBlock(char *text, int64_t length, int64_t capacity, const char *prefix,
+                           uint8_t *stamped);

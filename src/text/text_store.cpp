@@ -109,6 +109,29 @@ int TextStore::addLineParts(const char *head, int32_t headLength, const char *ta
   return addLine(line, 1);
 }
 
+int TextStore::adoptBlock(TextBlock *block) {
+  if (blocksUsed == 0 || !block) return 9;
+  TextBlock *last = blocks[blocksUsed - 1];
+  if (last->isOpen() && last->lineCount == 0 && !last->external) {
+    if (traceMode) logMessage("reuse otx %ld", static_cast<long>(blocksUsed - 1));
+    delete last;
+    blocksUsed--;
+  } else {
+    if (last->isOpen()) last->close();
+    if (blockCapacity < blocksUsed + kBlockReserve) {
+      refusedFileCount++;
+      return 9;
+    }
+    if (blocksUsed + 2 >= blockCapacity) {
+      logError(2, "internal #79292305");
+      return 9;
+    }
+  }
+  block->store = this;
+  blocks[blocksUsed++] = block;
+  return 0;
+}
+
 int TextStore::addText(const char *text) {
   thread_local char part[kMaxStoreLine + 1];
   const char *p = text;

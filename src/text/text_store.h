@@ -49,6 +49,11 @@ class TextStore {
   int addLine(const char *line, int lineMode);
   // The same for the line made of the head (without a NUL) and the tail, in line mode.
   int addLineParts(const char *head, int32_t headLength, const char *tail, int32_t tailLength);
+  // Appends a closed block of one file made off the store (makeClosedBlock), as the lines of
+  // its text would have come one by one: the open block before it is closed, an empty one gives
+  // its place. 9, and the block is left to the caller, when the table is full (counted as a
+  // refused file as a header line would be).
+  int adoptBlock(TextBlock *block);
   // Splits at LF and adds each line (cut to 4086 characters) in line mode.
   int addText(const char *text);
   // Appends an external block (owned elsewhere) or, with null, a new empty one.

@@ -231,7 +231,7 @@ static void prepareLoadTarget(TextStore *target) {
   loadTarget.store = target;
   loadTarget.block = nullptr;
   skipFileHook = nullptr;
-  snapLineSink = onSnapLine;
+  useLoadSinks();
   loadProgressHook = onLoadProgress;
   fileLoadHook = configFile.fastLoad ? onLoadFile : nullptr;
   singleFileLoadFlag = 0;
