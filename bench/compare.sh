@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Loads and searches a corpus with bench/load_search (i686 and x86_64 under Wine, and a native
 # optimised build that this script makes in build/bench-native), times the peers over exactly the
-# files the load took, and prints every figure with its ratios. Each figure is the best of
+# files the load took, and prints every figure with its ratios; a load is held against the best
+# parallel raw read of its own build, the floor of a load whose reads are shared out. Each figure is the best of
 # BVIEW_BENCH_RUNS runs (default 3). Run by hand, never by make test.
 # Usage: bench/compare.sh CORPUS [MASK...]
 #   masks default to: include, static AND const, memcpy OR memmove, const*char
@@ -146,14 +147,25 @@ report() {   # $1 build
   p=$out/$b
   echo
   case $b in native) echo "== native -O2" ;; *) echo "== $b under Wine" ;; esac
-  local load raw text store per=""
+  local load raw praw text store per="" floor
   load=$(bestnth "$p" "load seconds" 1); raw=$(bestnth "$p" "raw read seconds" 1)
+  praw=$(bestnth "$p" "parallel raw read seconds" 1)
   text=$(field "$p.1" "text bytes"); store=$(field "$p.1" "store bytes")
+  # The floor of a load: the best parallel raw read, or the single-thread one of programs that
+  # did not measure it.
+  floor=parallel
   for ((i = 1; i <= runs; i++)); do
-    per+=" $(ratio "$(field "$p.$i" "load seconds")" "$(field "$p.$i" "raw read seconds")")"
+    local d; d=$(field "$p.$i" "parallel raw read seconds")
+    [ -n "$d" ] || { d=$(field "$p.$i" "raw read seconds"); floor=single; }
+    per+=" $(ratio "$(field "$p.$i" "load seconds")" "$d")"
   done
   echo "files $(field "$p.1" files), lines $(field "$p.1" lines), bytes $(field "$p.1" bytes); search threads $(field "$p.1" threads)"
-  echo "load $load s, raw read $raw s: load / raw read $(ratio "$load" "$raw") (each run:$per), load / cat $(ratio "$load" "$cat_s")"
+  echo "file layer bytes $(field "$p.1" "file layer bytes"), loaded bytes $(field "$p.1" "loaded bytes")"
+  if [ "$floor" = parallel ]; then
+    echo "load $load s, raw read $raw s, parallel raw read $praw s: load / parallel raw read $(ratio "$load" "$praw") (each run:$per), load / raw read $(ratio "$load" "$raw"), load / cat $(ratio "$load" "$cat_s")"
+  else
+    echo "load $load s, raw read $raw s (no parallel raw read): load / raw read $(ratio "$load" "$raw") (each run:$per), load / cat $(ratio "$load" "$cat_s")"
+  fi
   echo "store bytes $store, text bytes $text: store / text $(ratio "$store" "$text")"
   local n=1 base=
   for m in "${masks[@]}"; do

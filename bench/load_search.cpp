@@ -143,6 +143,7 @@ int main(int argc, char **argv) {
   // What the file layer read for the load, beside what it loaded: more means files read twice.
   printf("file layer bytes: %lld\n", (long long)fileLayerBytes);
   printf("loaded bytes: %lld\n", (long long)loadedBytes);
+  printf("files made on helpers: %d\n", (int)preparedFiles);
 
   {
     auto readStart = Clock::now();

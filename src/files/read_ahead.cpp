@@ -85,8 +85,9 @@ bool ReadAhead::begin(const char *root, bool hidden, bool subFolders, int64_t li
 bool ReadAhead::begin(const char *root, const Rules &rules) {
   std::lock_guard<std::mutex> lock(mutex_);
   const int helpers = this->helpers();
-  if (helpers == 0 || running_ || helpersRunning_ > 0 || !copyName(root_, root, kNameMax))
-    return false;
+  if (running_ || helpersRunning_ > 0) return false;
+  taken_ = missed_ = 0;
+  if (helpers == 0 || !copyName(root_, root, kNameMax)) return false;
   if (!ring_) ring_ = new (std::nothrow) Entry[kQueueFiles];
   if (!ring_) return false;
   head_ = count_ = 0;
@@ -102,7 +103,6 @@ bool ReadAhead::begin(const char *root, const Rules &rules) {
     links_.clear();
   vanished_.clear();
   stopping_ = walkWaiting_ = threadWaiting_ = false;
-  taken_ = missed_ = 0;
   running_ = startHelperThread(threadMain, this);
   walking_ = running_;
   if (!running_) return false;

@@ -35,6 +35,7 @@ std::atomic<uint8_t> singleFileLoadFlag{0};
 std::atomic<uint8_t> snapLoadFlag{0};
 const char *linePrefix = ":file:";
 std::atomic<int64_t> loadedBytes{0};
+std::atomic<int32_t> preparedFiles{0};
 FILE *snapOutputFile = nullptr;
 VanishedFiles &walkVanished = *new VanishedFiles;
 
@@ -328,6 +329,7 @@ int snapPrepared(Coi *coi, PreparedText *prepared) {
                    name, 1);
     return rc | snapOut("", 0, 1);
   }
+  preparedFiles++;
   toolSettings.snapLineCount += prepared->lines;
   for (int32_t line : prepared->cutLines)
     printWarning("max line length %d reached, splitting. file %s, line %d\n", kSnapReadLimit,
@@ -357,7 +359,7 @@ std::unique_ptr<PreparedText> prepareText(const char *name, int64_t time, int64_
   if (!preparedBlockHook || !preparedSink || snapLineSink != preparedSinkLines || length <= 0 ||
       length > INT32_MAX)
     return nullptr;
-  if (toolSettings.wrapColumns > 0 || toolSettings.rawSnapMode == 1 ||
+  if (fileLoadHook || toolSettings.wrapColumns > 0 || toolSettings.rawSnapMode == 1 ||
       toolSettings.rawSnapMode == 2 || toolSettings.rewrap)
     return nullptr;
   // What the binary detection would not pass as plain text is left to the loader.

@@ -59,6 +59,8 @@ extern const char *linePrefix;
 
 // Bytes of text produced by the loader (the GUI thread shows them while loading).
 extern std::atomic<int64_t> loadedBytes;
+// Files whose block a helper made (PreparedText), since the viewer last cleared it.
+extern std::atomic<int32_t> preparedFiles;
 
 // The output without a sink (the file commands' output stream); null means standard output.
 extern FILE *snapOutputFile;

@@ -480,6 +480,7 @@ void resetLoadStats(int32_t mode) {
   loadFolderRow = 0;
   loadLimitStop = 0;
   loadedBytes = 0;
+  preparedFiles = 0;
   loadCounter = 0;
   lastFolderText[0] = '\0';
   loadStartTick = currentTick();

@@ -78,6 +78,10 @@ class LoadTest : public testing::Test {
     snapLineSink = nullptr;
     loadProgressHook = nullptr;
     fileLoadHook = nullptr;
+    preparedBlockHook = nullptr;
+    preparedFreeHook = nullptr;
+    preparedSink = nullptr;
+    preparedSinkLines = nullptr;
     mainText.clear();
     clearMessageRing();
     settingsStore.allocate();
