@@ -660,3 +660,52 @@ TEST_F(TextStoreTest, MemoryTotals) {
 }
 
 }  // namespace
+
+// A file's block made off the store stands in the store as the same file's lines added one by
+// one would: lines, flag words, name, time, size and room; and a full table refuses it as it
+// refuses a header line, counting the file.
+TEST_F(TextStoreTest, AClosedBlockMadeOffTheStoreEqualsItsLinesAddedOneByOne) {
+  const std::string doc = std::string(kDefaultSnapHeader) + "\n";
+  const std::string file = kHeader1 + "\nC:\\src\\a.html\n<html>\n  two\n:x\n \n";
+  TextStore byLines, byBlock;
+  feed(byLines, doc + file);
+  feed(byBlock, doc);
+  std::string text;
+  for (size_t at = 0; at < file.size();) {
+    size_t lf = file.find('\n', at);
+    text += file.substr(at, lf - at) + " \n";
+    at = lf + 1;
+  }
+  char *buffer = static_cast<char *>(malloc(text.size() + 100));
+  memcpy(buffer, text.data(), text.size());
+  uint8_t stamped = 0;
+  TextBlock *block = makeClosedBlock(buffer, static_cast<int64_t>(text.size()),
+                                     static_cast<int64_t>(text.size()) + 100, ":file:", &stamped);
+  ASSERT_NE(block, nullptr);
+  EXPECT_EQ(stamped, 1);
+  ASSERT_EQ(byBlock.adoptBlock(block), 0);
+  byLines.finish();
+  byBlock.finish();
+  ASSERT_EQ(byBlock.blockCount(), byLines.blockCount());
+  TextBlock *a = byLines.blockAt(1), *b = byBlock.blockAt(1);
+  EXPECT_EQ(blockLines(b), blockLines(a));
+  for (int32_t j = 0; j < a->lineCount; j++) EXPECT_EQ(*b->lineFlagsRead(j), *a->lineFlagsRead(j));
+  EXPECT_STREQ(b->fileName(), a->fileName());
+  EXPECT_EQ(b->mtime, a->mtime);
+  EXPECT_EQ(b->size, a->size);
+  EXPECT_EQ(b->capacity, a->capacity);
+  EXPECT_EQ(b->lineCapacity, a->lineCapacity);
+  EXPECT_FALSE(b->isOpen());
+
+  // The table full: refused and counted, the block left to the caller.
+  byBlock.blockCapacity = byBlock.blocksUsed + kBlockReserve - 1;
+  char *again = static_cast<char *>(malloc(text.size() + 10));
+  memcpy(again, text.data(), text.size());
+  std::unique_ptr<TextBlock> refused(makeClosedBlock(
+      again, static_cast<int64_t>(text.size()), static_cast<int64_t>(text.size()) + 10, ":file:",
+      &stamped));
+  ASSERT_NE(refused, nullptr);
+  EXPECT_EQ(byBlock.adoptBlock(refused.get()), 9);
+  EXPECT_EQ(byBlock.refusedFiles(), 1);
+  EXPECT_EQ(byBlock.blockCount(), 2);
+}
