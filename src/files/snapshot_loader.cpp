@@ -322,7 +322,7 @@ int snapPrepared(Coi *coi, PreparedText *prepared) {
   int rc = preparedSink(prepared);
   if (rc < 0) return -1;
   if (rc) {
-    // Refused at its header line, as the first line would have been: only that line counted.
+    // Stopped at its header line, as the first line would have been: only that line counted.
     toolSettings.snapLineCount++;
     if (!prepared->cutLines.empty() && prepared->cutLines[0] == 1)
       printWarning("max line length %d reached, splitting. file %s, line %d\n", kSnapReadLimit,

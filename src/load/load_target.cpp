@@ -197,6 +197,8 @@ int onPreparedText(PreparedText *prepared) {
   }
   if (store->colourText || store->sameLinePrefix || store->prefixText() != prepared->prefix)
     return -1;
+  // A full table is left to the lines, which say and count it as they always did.
+  if (store->blockCapacity < store->blocksUsed + kBlockReserve) return -1;
   TextBlock *block = static_cast<TextBlock *>(prepared->block);
   if (store->adoptBlock(block)) return 9;
   prepared->block = nullptr;
