@@ -160,7 +160,8 @@ report() {   # $1 build
     per+=" $(ratio "$(field "$p.$i" "load seconds")" "$d")"
   done
   echo "files $(field "$p.1" files), lines $(field "$p.1" lines), bytes $(field "$p.1" bytes); search threads $(field "$p.1" threads)"
-  echo "file layer bytes $(field "$p.1" "file layer bytes"), loaded bytes $(field "$p.1" "loaded bytes")"
+  [ -n "$(field "$p.1" "file layer bytes")" ] &&
+    echo "file layer bytes $(field "$p.1" "file layer bytes"), loaded bytes $(field "$p.1" "loaded bytes"), files made on helpers $(field "$p.1" "files made on helpers")"
   if [ "$floor" = parallel ]; then
     echo "load $load s, raw read $raw s, parallel raw read $praw s: load / parallel raw read $(ratio "$load" "$praw") (each run:$per), load / raw read $(ratio "$load" "$raw"), load / cat $(ratio "$load" "$cat_s")"
   else
