@@ -10,6 +10,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -22,6 +23,7 @@
 #include "base/file_system.h"
 #include "files/coi_dir.h"
 #include "files/coi_io.h"
+#include "files/read_ahead.h"
 #include "folder_load.h"
 #include "search/path_selection.h"
 #include "search/scan_team.h"
@@ -130,6 +132,8 @@ int main(int argc, char **argv) {
   }
   const char *folder = argv[arg];
 
+  // BVIEW_LOAD_HELPERS sets the load's helper threads (0: everything on the loader's thread).
+  if (const char *helpers = getenv("BVIEW_LOAD_HELPERS")) readAhead.setHelpers(atoi(helpers));
   auto loadStart = Clock::now();
   if (!benchload::loadFolder(folder).usable) return 9;
   double loadSeconds = secondsSince(loadStart);
