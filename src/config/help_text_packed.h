@@ -4,4 +4,4 @@
 #include <cstdint>
 
 // The unpacked size of the help text in bytes.
-constexpr int32_t kHelpTextSize = 106378;
+constexpr int32_t kHelpTextSize = 106679;

@@ -120,9 +120,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     FUZZ_CHECK(lines.empty());
     return 0;
   }
-  // An empty file gives only the empty end line.
+  // A file named on its own shows its header and name even when it holds no line, and adds no
+  // line to anything else.
+  auto onlyItsHeader = [&] {
+    return lines.size() == 3 && beginsWith(lines[0], ":file:") && lines[1] == path && lines[2].empty();
+  };
   if (content.empty()) {
-    FUZZ_CHECK(lines.size() == 1 && lines[0].empty());
+    FUZZ_CHECK(onlyItsHeader());
     return 0;
   }
   if (nul) {
@@ -150,7 +154,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     want.push_back(kept);
   }
   if (want.empty()) {
-    FUZZ_CHECK(lines.size() == 1 && lines[0].empty());
+    FUZZ_CHECK(onlyItsHeader());
     return 0;
   }
   FUZZ_CHECK(lines.size() == want.size() + 3);

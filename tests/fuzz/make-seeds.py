@@ -490,6 +490,9 @@ dispatch_inputs = {
                                 ends,
     # found: a binary file's words that began with the prefix started a file of their own
     'binary-words-like-a-header': b'\0\0:file: not a file\0more words here\0',
+    # an empty file and one of nothing but a CR, named on their own: the header and no line
+    'empty-file': b'\0',
+    'only-a-cr': b'\0\r',
 }
 
 targets = {

@@ -241,8 +241,18 @@ void TextView::resetFonts() {
 
 void TextView::redrawOthers() { updateOthers(3); }
 
-// CONTROL+SHIFT+L and command 2011 have nothing to do.
-void TextView::onCtrlShiftL() {}
+// CONTROL+SHIFT+L, command 2011 and a right click on the reload button switch the automatic
+// reload on or off; the button shows it pressed while it is on, so its left click then switches
+// it off rather than doing nothing.
+void TextView::onCtrlShiftL() {
+  bool on = !settingsStore.isAutoReload();
+  settingsStore.setAutoReload(on);
+  showStatus(on ? "autoreload on: changed files reload when you come back to bview."
+                : "autoreload off.",
+             1, 0);
+  for (int32_t i = 0; i < viewCount; ++i)
+    if (viewTable[i]) viewTable[i]->redraw();
+}
 
 int TextView::lastRowColumn() {
   int32_t n = viewCount;

@@ -172,6 +172,18 @@ TEST_F(KeysTest, ControlShiftPSetsThePowerSettings) {
   searchDelayMax = 0;
 }
 
+TEST_F(KeysTest, ControlShiftLSwitchesTheAutomaticReload) {
+  loadPlain(20);
+  int32_t autoreload = settingsStore.getFlag(SET_AUTORELOAD);
+  settingsStore.setFlag(SET_AUTORELOAD, 0);
+  character('L' - 64, CTRL | SHIFT);
+  EXPECT_EQ(settingsStore.getFlag(SET_AUTORELOAD), 1);
+  character('L' - 64, CTRL | SHIFT);
+  EXPECT_EQ(settingsStore.getFlag(SET_AUTORELOAD), 0);
+  EXPECT_STREQ(view->statusTextOf(), "autoreload off.");
+  settingsStore.setFlag(SET_AUTORELOAD, autoreload);
+}
+
 TEST_F(KeysTest, ControlShiftBStepsThePalenessOfATakenBackground) {
   loadPlain(20);
   int32_t saved = configFile.backPale;

@@ -291,9 +291,12 @@ TEST_F(ButtonLayoutTest, TopRowButtonsAreDrawnAndTakeTheirClicks) {
   activeBookmarkSet = 1;
   bookmarksHidden = 0;
   hideFilelessBookmarkSets = 0;
+  const bool autoReload = settingsStore.isAutoReload();
   for (bool assist : {false, true}) {
     SCOPED_TRACE(assist ? "assistance bar" : "no assistance bar");
     settingsStore.setFlag(SET_ASSIST, assist);
+    // The right click on reload below switches the automatic reload, which presses the button.
+    settingsStore.setAutoReload(false);
     v->reloadSkipped = 1;
     v->skippedFiles = 2;
     // As wide as the screen: enough for all of them.
@@ -350,8 +353,10 @@ TEST_F(ButtonLayoutTest, TopRowButtonsAreDrawnAndTakeTheirClicks) {
     }
     EXPECT_EQ(bookmarksHidden, 0) << "shown, hidden and shown again";
     EXPECT_EQ(hideFilelessBookmarkSets, 1);
+    EXPECT_TRUE(settingsStore.isAutoReload()) << "the right click on reload";
     hideFilelessBookmarkSets = 0;
   }
+  settingsStore.setAutoReload(autoReload);
 }
 
 // The hint, accent, punctuation and details buttons beside the find and path lines: drawn with

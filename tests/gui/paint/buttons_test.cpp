@@ -47,7 +47,8 @@ class ButtonsTest : public ViewsTest {
     starts().clear();
     eventLogMode = 0;
     eventLogVisible = 0;
-    for (int32_t id : {SET_ASSIST, SET_SCROLLALL, SET_GLOBALDICT, SET_AUTOSUGGEST, SET_SHOWMILES})
+    for (int32_t id : {SET_ASSIST, SET_SCROLLALL, SET_GLOBALDICT, SET_AUTOSUGGEST, SET_SHOWMILES,
+                       SET_AUTORELOAD})
       saved.push_back({id, settingsStore.getFlag(id)});
     // The buttons are drawn from the icon sheet.
     if (!iconSheet.hdc) {
@@ -408,6 +409,17 @@ TEST_F(ButtonsTest, EachButtonDoesWhatItsClickSays) {
        [](TextView *t) {
          EXPECT_EQ(t->autoFilter, 1);
          EXPECT_STREQ(t->tooltipText, "!every search will now\nbe filtered immediately.");
+       }},
+      {"reload right", BTN_RELOAD, true, 0, [](TextView *) { settingsStore.setAutoReload(false); },
+       [](TextView *t) {
+         EXPECT_TRUE(settingsStore.isAutoReload());
+         expectStatus(t, "autoreload on: changed files reload when you come back to bview.");
+       }},
+      {"reload left while pressed", BTN_RELOAD, false, 0,
+       [](TextView *) { settingsStore.setAutoReload(true); },
+       [](TextView *t) {
+         EXPECT_FALSE(settingsStore.isAutoReload()) << "the pressed button lets go";
+         expectStatus(t, "autoreload off.");
        }},
       {"copy hint", BTN_COPY_HINT, false, 0, nullptr,
        [](TextView *) { EXPECT_TRUE(viewtest::logHas("To copy to clipboard:")); }},
