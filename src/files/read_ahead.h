@@ -64,8 +64,14 @@ class ReadAhead {
   int takeListing(const char *folder, std::vector<FsFindRecord> &entries);
 
   // How the last walk went: files and listings taken, and asked for in vain.
-  int32_t taken() const { return taken_; }
-  int32_t missed() const { return missed_; }
+  int32_t taken() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return taken_;
+  }
+  int32_t missed() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return missed_;
+  }
 
   // The helper threads that read and make the files from the next begin on: 0 reads nothing
   // ahead (the walk does all on its own thread), -1 puts the default back (one per processor
@@ -132,7 +138,7 @@ class ReadAhead {
   void pool(char *buffer, int sizeClass);  // with the mutex held
   void freeAll();
 
-  std::mutex mutex_;
+  mutable std::mutex mutex_;
   std::condition_variable walkWakes_, threadWakes_;
   Entry *ring_ = nullptr;  // kQueueFiles places
   int head_ = 0, count_ = 0;

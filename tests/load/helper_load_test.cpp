@@ -298,7 +298,9 @@ TEST_F(HelperLoadTest, AStopAtAnyPointEndsTheLoad) {
     if (helped.blocks.size() == 2 && helped.blocks[1].rfind("// intro ", 0) == 0)
       helped.blocks.pop_back();
     ASSERT_GE(helped.blocks.size(), 1u);
-    EXPECT_LE(helped.blocks.size(), static_cast<size_t>(at) + 1);
+    // The helpers take their files in walk order but may come to their reads in another: the
+    // one that stops may hold a file up to three behind the read it counts.
+    EXPECT_LE(helped.blocks.size(), static_cast<size_t>(at) + 4);
     for (size_t b = 1; b < helped.blocks.size(); b++) {
       // Name, time, size, then the lines: header, name, 40 lines and the closing line.
       EXPECT_EQ(helped.blocks[b].rfind(names[b - 1] + " ", 0), 0u) << helped.blocks[b];

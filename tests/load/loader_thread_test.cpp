@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstring>
 #include <string>
 #include <thread>
 #include <vector>
@@ -184,12 +185,12 @@ TEST_F(LoaderThreadTest, AStopWhileTheWalkWaitsEndsTheLoadWithWholeFiles) {
     paths.push_back(tree.file(name, numbered(name, 20)));
   }
   ASSERT_EQ(setupSingleDir(tree.root().c_str()), 0);
-  // Past the first batch the thread waits before a read until the walk waits for it, and stops.
-  static std::atomic<int> reads{0};
-  reads = 0;
-  readAhead.beforeRead = [](const char *) {
-    if (++reads != 45) return;
-    for (int i = 0; i < 1000 && !readAhead.walkWaiting(); i++) sleepMs(10);
+  // Past the first batch the helper that reads the 45th file waits until the walk took the 44
+  // files before it (and the folder's listing) and waits for that one, and stops.
+  readAhead.beforeRead = [](const char *name) {
+    if (!strstr(name, "f144.txt")) return;
+    for (int i = 0; i < 1000 && !(readAhead.walkWaiting() && readAhead.taken() >= 45); i++)
+      sleepMs(10);
     userBreak = 1;
   };
   int32_t files = 0, folders = 0;
