@@ -102,11 +102,16 @@ bool endsWithLf(const char *text, int length) { return length > 0 && text[length
 // The name line of a file. A name may hold control bytes (an archive entry's name comes from
 // the archive): a line break in it would split the line, and the part behind it could read as
 // lines or headers of their own, so each such byte goes out as '?', which no file name holds.
+// A name as its line shows it, at most max bytes: a control byte would break it into lines.
+size_t copyNameLine(char *to, const char *name, size_t max) {
+  size_t n = 0;
+  for (; name[n] && n < max; n++) to[n] = (unsigned char)name[n] < 32 ? '?' : name[n];
+  return n;
+}
+
 int snapNameLine(const char *name) {
   static thread_local char line[kSnapLineBuffer];
-  size_t n = 0;
-  for (; name[n] && n < sizeof line - 1; n++) line[n] = (unsigned char)name[n] < 32 ? '?' : name[n];
-  line[n] = 0;
+  line[copyNameLine(line, name, sizeof line - 1)] = 0;
   return snapOut(line, 0, 1);
 }
 
@@ -296,7 +301,7 @@ int snapText(Coi *coi, const char *header, const char *prefix, bool *empty) {
   if (*empty) {
     if (!singleFileLoadFlag) return rc;
     rc |= snapOut(header, 0, 1);
-    rc |= snapOut(name, 0, 1);
+    rc |= snapNameLine(name);
     printNote("empty file: %s\n", name);
   }
   if (refused) {
@@ -392,8 +397,7 @@ std::unique_ptr<PreparedText> prepareText(const char *name, int64_t time, int64_
   at = headerLength;
   text[at++] = ' ';
   text[at++] = '\n';
-  for (int64_t i = 0; i < nameLength; i++)
-    text[at++] = static_cast<unsigned char>(name[i]) < 32 ? '?' : name[i];
+  at += static_cast<int64_t>(copyNameLine(text + at, name, static_cast<size_t>(nameLength)));
   text[at++] = ' ';
   text[at++] = '\n';
   // The pieces as the line reader gives them from memory, each written in place.

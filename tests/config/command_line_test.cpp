@@ -32,13 +32,7 @@ class CommandLine : public readertest::ReaderTest {
  protected:
   void SetUp() override {
     readertest::ReaderTest::SetUp();
-    masterMode = 1;
-    viewBorders = 1;
-    leanMode = 0;
-    syntaxHighlighting = 1;
-    noDictionary = 0;
-    verboseStartup = 0;
-    viewClassId[0] = '\0';
+    readertest::resetCommandLineSwitches();
     Boxes::last().clear();
     messageBoxHook = Boxes::answer;
   }

@@ -37,24 +37,14 @@ class HelpClaims : public readertest::ReaderTest {
  protected:
   void SetUp() override {
     readertest::ReaderTest::SetUp();
-    resetSwitches();
+    readertest::resetCommandLineSwitches();
     lastBox().clear();
     messageBoxHook = answerBox;
   }
   void TearDown() override {
     messageBoxHook = nullptr;
-    resetSwitches();
+    readertest::resetCommandLineSwitches();
     readertest::ReaderTest::TearDown();
-  }
-  static void resetSwitches() {
-    masterMode = 1;
-    viewBorders = 1;
-    leanMode = 0;
-    syntaxHighlighting = 1;
-    noDictionary = 0;
-    verboseStartup = 0;
-    viewClassId[0] = '\0';
-    commandLineBackground[0] = '\0';
   }
   // The command line "-conf <file> " + options; gives the result and leaves the rest in rest.
   int run(const std::string &options, const std::string &front = "") {

@@ -4,7 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "config/command_line.h"
 #include "config/config_file.h"
+#include "config/program_switches.h"
 #include "config_test_support.h"
 #include "support/environment.h"
 #include "support/temp_file.h"
@@ -32,6 +34,18 @@ inline std::string joinedLog() {
   std::string out;
   for (const std::string &line : logLines()) out += line + "|";
   return out;
+}
+
+// The switches the command line sets, as the program starts with them.
+inline void resetCommandLineSwitches() {
+  masterMode = 1;
+  viewBorders = 1;
+  leanMode = 0;
+  syntaxHighlighting = 1;
+  noDictionary = 0;
+  verboseStartup = 0;
+  viewClassId[0] = '\0';
+  commandLineBackground[0] = '\0';
 }
 
 // Every test reads its configuration from a temporary file of its own.

@@ -153,11 +153,7 @@ class HelperLoadTest : public LoadTest {
   }
 };
 
-std::string numberedLines(const std::string &name, int count) {
-  std::string text;
-  for (int i = 1; i <= count; i++) text += "line " + std::to_string(i) + " of " + name + "\n";
-  return text;
-}
+using loadtest::numberedLines;
 
 // Lines that take every turn of the line reader: CR LF and a lone CR, NUL and 0x1A beyond the
 // binary test's reach, lines of exactly and beyond the longest piece, lines that read as

@@ -108,4 +108,11 @@ class LoadTest : public testing::Test {
 using texttest::logged;
 using texttest::loggedCount;
 
+// count lines "line N of NAME", each with its LF.
+inline std::string numberedLines(const std::string &name, int count) {
+  std::string text;
+  for (int i = 1; i <= count; i++) text += "line " + std::to_string(i) + " of " + name + "\n";
+  return text;
+}
+
 }  // namespace loadtest

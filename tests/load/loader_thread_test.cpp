@@ -167,12 +167,6 @@ std::vector<std::pair<std::string, Strings>> bodies(TextStore *store) {
   return out;
 }
 
-std::string numbered(const std::string &name, int lines) {
-  std::string text;
-  for (int i = 1; i <= lines; i++) text += "line " + std::to_string(i) + " of " + name + "\n";
-  return text;
-}
-
 }  // namespace
 
 // The user stops while the walk waits for the read-ahead: the load ends at once, and the store
@@ -182,7 +176,7 @@ TEST_F(LoaderThreadTest, AStopWhileTheWalkWaitsEndsTheLoadWithWholeFiles) {
   Strings paths;
   for (int i = 0; i < 60; i++) {
     std::string name = "f" + std::to_string(100 + i) + ".txt";
-    paths.push_back(tree.file(name, numbered(name, 20)));
+    paths.push_back(tree.file(name, loadtest::numberedLines(name, 20)));
   }
   ASSERT_EQ(setupSingleDir(tree.root().c_str()), 0);
   // Past the first batch the helper that reads the 45th file waits until the walk took the 44
@@ -231,7 +225,7 @@ TEST_F(LoaderThreadTest, OneLineAndTwoEmptyFilesGiveTheOneLine) {
 // and the load goes on with the next file.
 TEST_F(LoaderThreadTest, AFileCutByMemoryEndsWithItsCutLine) {
   filetest::TempTree tree;
-  const std::string text = numbered("big.txt", 5000);
+  const std::string text = loadtest::numberedLines("big.txt", 5000);
   std::string big = tree.file("big.txt", text);
   std::string after = tree.file("c.txt", "after it\n");
   ASSERT_EQ(setupSingleDir(tree.root().c_str()), 0);
